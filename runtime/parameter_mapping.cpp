@@ -1,0 +1,92 @@
+// Slider definitions and the host's view of them as 0..1 parameters.
+#include "runtime/module_paths.h"
+#include "runtime/skarvel.h"
+
+#include <cmath>
+#include <cstdio>
+
+int32_t CSkarvelDescription::AddSlider(int32_t number, double* bound, double defaultValue,
+                                       double minimum, double maximum, double step,
+                                       const std::string& path, const std::string& label,
+                                       const std::string& name) {
+    if (number < 0 || number >= kSliderCount) return -1;
+    sliders[number] = defaultValue;
+
+    SliderDef def;
+    def.number = number;
+    def.bound = bound;
+    def.minimum = minimum;
+    def.maximum = maximum;
+    def.step = step;
+    def.path = path;
+    def.label = label;
+    def.name = name;
+    if (!path.empty()) {
+        ListFiles(ModuleRelativePath(path), def.choices);
+        if (def.choices.empty()) def.choices.push_back("(No Data Files)");
+        def.minimum = 0.0;
+        def.maximum = static_cast<double>(def.choices.size()) - 1.0;
+        def.step = 0.5;
+    }
+    sliderDefs.push_back(std::move(def));
+    return static_cast<int32_t>(sliderDefs.size()) - 1;
+}
+
+const SliderDef* CSkarvelDescription::Definition(int32_t index) const {
+    if (index < 0 || index >= ParameterCount()) return nullptr;
+    return &sliderDefs[static_cast<size_t>(index)];
+}
+
+double CSkarvelDescription::GetParameter(int32_t index) const {
+    const SliderDef* def = Definition(index);
+    if (!def) return 0.0;
+    const double range = def->maximum - def->minimum;
+    if (range == 0.0 || !std::isfinite(range)) return 0.0; // no spread to map onto
+    return (sliders[def->number] - def->minimum) / range;
+}
+
+void CSkarvelDescription::SetParameter(int32_t index, double value) {
+    const SliderDef* def = Definition(index);
+    if (!def || std::isnan(value)) return;
+    // Hosts sometimes send values outside 0..1; mapped unclamped they could
+    // push a slider far outside its range (a negative time, say).
+    const double x = value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value);
+    const double v = def->minimum + x * (def->maximum - def->minimum);
+    // Nearest multiple of the step counted from zero, half-way going up.
+    const double quantised =
+        def->step > 0.0 ? std::floor((v + 0.5 * def->step) / def->step) * def->step : v;
+    const double delta = quantised - sliders[def->number];
+    if (delta > -0.00001 && delta < 0.00001) return;
+    sliders[def->number] = quantised;
+    if (def->bound) *def->bound = quantised;
+    OnSlider();
+}
+
+std::string CSkarvelDescription::GetParameterDisplay(int32_t index) const {
+    const SliderDef* def = Definition(index);
+    if (!def) return std::string();
+    const double v = sliders[def->number];
+    const size_t n = def->choices.size();
+    if (n == 0) {
+        char text[400];
+        std::snprintf(text, sizeof text, "%.2f", v);
+        return text;
+    }
+    const double quotient =
+        (v - def->minimum) * static_cast<double>(n - 1) / (def->maximum - def->minimum);
+    // Plain truncation; a NaN or a quotient beyond the 32-bit range counts as below 0.
+    int64_t choice = 0;
+    if (quotient >= 0.0 && quotient < 2147483648.0) choice = static_cast<int64_t>(quotient);
+    if (choice > static_cast<int64_t>(n) - 1) choice = static_cast<int64_t>(n) - 1;
+    return def->choices[static_cast<size_t>(choice)];
+}
+
+std::string CSkarvelDescription::GetParameterName(int32_t index) const {
+    const SliderDef* def = Definition(index);
+    return def ? def->name : std::string();
+}
+
+std::string CSkarvelDescription::GetParameterLabel(int32_t index) const {
+    const SliderDef* def = Definition(index);
+    return def ? def->label : std::string();
+}

@@ -1,0 +1,117 @@
+// POSIX back end of the platform interface (Linux, and other dlopen systems).
+#include "runtime/platform.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <mutex>
+
+namespace platform {
+namespace {
+
+int64_t MonotonicMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// Taken when the library is loaded (the job DllMain does on Windows): the
+// handle, and the module's absolute file name, since the loader reports the
+// name the host passed, which may be relative to a working folder that changes.
+struct ModuleRecord {
+    void* handle = nullptr;
+    std::string fileName;
+    int64_t loadMs = 0;
+};
+
+ModuleRecord& Module() {
+    static ModuleRecord record;
+    return record;
+}
+
+std::mutex& TestingMutex() {
+    static std::mutex m;
+    return m;
+}
+std::string& TestingModuleName() {
+    static std::string name;
+    return name;
+}
+std::string& TestingLogPath() {
+    static std::string path;
+    return path;
+}
+
+std::string Cut(std::string name) {
+    if (name.size() > static_cast<size_t>(kMaxModulePath - 1)) name.resize(kMaxModulePath - 1);
+    return name;
+}
+
+std::string ResolveFileName(void* address) {
+    Dl_info info{};
+    if (!address || dladdr(address, &info) == 0 || !info.dli_fname) return std::string();
+    char resolved[PATH_MAX];
+    if (realpath(info.dli_fname, resolved)) return resolved;
+    return info.dli_fname;
+}
+
+__attribute__((constructor)) void RecordModuleAtLoad() {
+    ModuleRecord& record = Module();
+    record.handle = reinterpret_cast<void*>(&RecordModuleAtLoad);
+    record.fileName = Cut(ResolveFileName(record.handle));
+    record.loadMs = MonotonicMs();
+}
+
+} // namespace
+
+void* ModuleHandle() { return Module().handle; }
+
+std::string ModuleFileName(void* handle) {
+    {
+        std::lock_guard<std::mutex> lock(TestingMutex());
+        if (!TestingModuleName().empty()) return Cut(TestingModuleName());
+    }
+    if (!handle) return std::string();
+    if (handle == Module().handle) return Module().fileName;
+    return Cut(ResolveFileName(handle));
+}
+
+void SetModuleFileNameForTesting(const std::string& name) {
+    std::lock_guard<std::mutex> lock(TestingMutex());
+    TestingModuleName() = name;
+}
+
+std::string FileSystemPath(const std::string& path) {
+    std::string out = path;
+    for (char& c : out)
+        if (c == '\\') c = '/';
+    return out;
+}
+
+std::string DebugLogPath() {
+    std::lock_guard<std::mutex> lock(TestingMutex());
+    return TestingLogPath().empty() ? std::string("/lorq.log.txt") : TestingLogPath();
+}
+
+void SetDebugLogPathForTesting(const std::string& path) {
+    std::lock_guard<std::mutex> lock(TestingMutex());
+    TestingLogPath() = path;
+}
+
+// A user process has no speaker beep here; the terminal bell is the nearest
+// thing. Never standard output or error: a host may have closed or redirected them.
+int Beep(int, int) {
+    const int fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return 0;
+    const bool written = write(fd, "\a", 1) == 1;
+    close(fd);
+    return written ? 1 : 0;
+}
+
+int32_t MilliClock() { return static_cast<int32_t>(MonotonicMs() - Module().loadMs); }
+
+} // namespace platform

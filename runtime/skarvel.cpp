@@ -1,0 +1,73 @@
+#include "runtime/skarvel.h"
+
+#include "runtime/platform.h"
+#include "runtime/script_value.h"
+#include "vst/vest_editor_api.h"
+
+#include <cstring>
+
+// Prepares the process-wide transform tables (once per process).
+void FftEnsureInit();
+
+TSkarvel::TSkarvel() { FftEnsureInit(); }
+
+// Layers tear themselves down in reverse order: images (releasing bitmaps),
+// fonts, file records (a named record in write mode is written out), strings,
+// the description, values and finally the memory pages.
+TSkarvel::~TSkarvel() = default;
+
+void TSkarvel::OnOpen() {
+    FreeAll();
+    strings.clear();
+    lastRedrawClock = 0;
+}
+
+void TSkarvel::OnResume() {
+    OnInit();
+    OnSlider();
+}
+
+void TSkarvel::EnsureInit() {
+    if (initCount == 0) OnInit();
+    ++initCount;
+}
+
+void TSkarvel::OnIdle() {
+    const double rate = redrawRate;
+    if (!(rate > 0.0)) return;
+    const int32_t elapsed = static_cast<int32_t>(
+        static_cast<uint32_t>(platform::MilliClock()) - static_cast<uint32_t>(lastRedrawClock));
+    if (elapsed > 1000.0 / rate) {
+        VeSTRedraw(adapter);
+        lastRedrawClock = platform::MilliClock();
+    }
+}
+
+int32_t TSkarvel::SaveChunk(void** data, bool) {
+    CSkarvelFile& record = ChunkRecord();
+    record.Reset();
+    record.mode = CSkarvelFile::kWrite;
+    double marker = kChunkMarker;
+    record.TransferValue(marker);
+    OnSerialize();
+    if (record.data.size() <= 1) return 0;
+    if (data) *data = record.data.data();
+    return static_cast<int32_t>(record.data.size() * sizeof(float));
+}
+
+int32_t TSkarvel::LoadChunk(const void* data, int32_t byteSize, bool) {
+    CSkarvelFile& record = ChunkRecord();
+    record.Reset();
+    record.mode = CSkarvelFile::kRead;
+    if (!data || byteSize < 4) return byteSize; // nothing a restore could read
+    const size_t count = static_cast<size_t>(byteSize) / sizeof(float);
+    record.data.resize(count);
+    std::memcpy(record.data.data(), data, count * sizeof(float));
+    double marker = 0.0;
+    record.TransferValue(marker);
+    if (marker != static_cast<double>(kChunkMarker)) return byteSize;
+    EnsureInit();
+    OnSerialize();
+    OnSlider();
+    return byteSize;
+}
