@@ -1,0 +1,37 @@
+// The plug-in library's exported entry points. A plug-in's own source file
+// defines them for its effect class with VEST_PLUGIN_ENTRY(Class):
+// VSTPluginMain, the same routine again under the name "main" (which C++ does
+// not allow as a function name with this signature, so it is given as an
+// assembler label) and MAIN. Test executables never include this.
+#pragma once
+
+#include "runtime/skarvel.h"
+#include "vst/callbacks.h"
+#include "vst/vest.h"
+
+// Builds the effect object and its adapter; answers the AEffect the host
+// drives, or null (with the effect object destroyed again) when no adapter
+// could be made.
+template <class Effect> vst2::AEffect* VeSTPluginEntry(vst2::HostCallback host) {
+    VeSTCallbacks table;
+    InitCallbackTable(&table);
+    Effect* effect = new Effect();
+    CVeST* adapter =
+        VeSTCreate(effect, &table, host, 1, static_cast<int32_t>(effect->sliderDefs.size()));
+    effect->adapter = adapter;
+    if (!adapter) {
+        delete static_cast<TSkarvel*>(effect);
+        return nullptr;
+    }
+    return VeSTGetAEffect(adapter);
+}
+
+#define VEST_EXPORT extern "C" __attribute__((visibility("default")))
+
+#define VEST_PLUGIN_ENTRY(EffectClass)                                                          \
+    VEST_EXPORT vst2::AEffect* VSTPluginMain(vst2::HostCallback host) {                         \
+        return VeSTPluginEntry<EffectClass>(host);                                              \
+    }                                                                                           \
+    VEST_EXPORT vst2::AEffect* VeSTMainAlias(vst2::HostCallback host) __asm__("main");          \
+    vst2::AEffect* VeSTMainAlias(vst2::HostCallback host) { return VSTPluginMain(host); }       \
+    VEST_EXPORT vst2::AEffect* MAIN(vst2::HostCallback host) { return VSTPluginMain(host); }

@@ -1,0 +1,35 @@
+// Flat functions through which the runtime and the effect scripts reach the
+// host: processing settings, transport, latency, display updates and MIDI.
+// Each answers 0, 0.0 or false and does nothing else for a null adapter; the
+// time-info readers answer 0 when the host gives no time info.
+#pragma once
+
+#include <cstdint>
+
+class CVeST;
+
+float VeSTGetSampleRate(CVeST* adapter);
+int32_t VeSTGetBlockSize(CVeST* adapter);
+double VeSTGetTempo(CVeST* adapter);
+int32_t VeSTIsRecording(CVeST* adapter);
+int32_t VeSTIsPlaying(CVeST* adapter);
+double VeSTGetPpqPos(CVeST* adapter);
+double VeSTGetBarStartPos(CVeST* adapter);
+int32_t VeSTGetTimeSignature(CVeST* adapter, double* tempo, double* numerator,
+                             double* denominator);
+bool VeSTUpdateDisplay(CVeST* adapter);
+int32_t VeSTSetInitialDelay(CVeST* adapter, int32_t delay);
+int32_t VeSTIsSynth(CVeST* adapter, bool state);
+int32_t VeSTSetParameterAutomated(CVeST* adapter, int32_t index, double value);
+bool VeSTSendSysex(CVeST* adapter, int32_t deltaFrames, char* dump, int32_t dumpBytes);
+bool VeSTSendMidi(CVeST* adapter, int32_t deltaFrames, int32_t status, int32_t data1,
+                  int32_t data2);
+int32_t VeSTReceiveMidi(CVeST* adapter, int32_t* deltaFrames, int32_t* status, int32_t* data1,
+                        int32_t* data2);
+int32_t VeSTGetHostLanguage(CVeST* adapter);
+bool VeSTGetHostProductString(CVeST* adapter, char* text);
+bool VeSTGetHostVendorString(CVeST* adapter, char* text);
+int32_t VeSTGetHostVendorVersion(CVeST* adapter);
+int32_t VeSTGetMasterVersion(CVeST* adapter);
+int32_t VeSTGetCurrentUniqueId(CVeST* adapter);
+int32_t VeSTMasterIdle(CVeST* adapter);
