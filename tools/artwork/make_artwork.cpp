@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
+
 // ---------------------------------------------------------------------------------------------
 // What the editor code does with the images (shared by both plug-ins)
 // ---------------------------------------------------------------------------------------------
@@ -92,6 +94,7 @@ struct Layout {
     ChannelLabel labels[2];
 
     double buildTextX, buildTextY;    // build text drawn by the editor at run time
+    double footerTop;                 // bottom strip holding the vendor and the build text
 
     int knobHeight;
 };
@@ -116,20 +119,22 @@ const Layout kTmx5 = {
     5,
     {420, 440, 460, 480, 500, 520},
     {410, 26, 130, 337},
-    584,
+    570,
     420, 348, 9,
     {
         {"sur1.png", 112, {"L", "R", "C", "LFE", "Ls", "Rs"}},
         {"sur2.png", 114, {"L", "C", "R", "Ls", "Rs", "LFE"}},
     },
     317, 425,
+    404,
     31,
 };
 
 const Layout kTmx2 = {
     "tmx2", 500, 400, "TMX-2", "Stereo Blended Bus Compactor", "Quarry Lights",
     {
-        {6, 33, 398, 274, nullptr},
+        {6, 33, 398, 211, "DYNAMICS"},
+        {6, 244, 398, 63, "OUTPUT"},
     },
     {
         {"Threshold", 120, 40, 200},       {"Attack", 120, 70, 200},
@@ -149,6 +154,7 @@ const Layout kTmx2 = {
         {"ms.png", 31, {"M", "S"}},
     },
     315, 376,
+    368,
     40,
 };
 
@@ -217,10 +223,10 @@ void drawText(cairo_t* cr, const std::string& text, double x, double yCentre, Al
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
     cairo_close_path(cr);
 }
 
@@ -286,7 +292,7 @@ void drawPanel(cairo_t* cr, const Layout& l) {
     cairo_set_source(cr, grad);
     cairo_paint(cr);
     cairo_pattern_destroy(grad);
-    brushedTexture(cr, l.width, l.height, 0.045);
+    brushedTexture(cr, l.width, l.height, 0.06);
 
     // Outer bevel of the face plate.
     cairo_set_line_width(cr, 1);
@@ -300,25 +306,32 @@ void drawPanel(cairo_t* cr, const Layout& l) {
     cairo_stroke(cr);
 }
 
-void drawHeader(cairo_t* cr, const Layout& l) {
-    // Title strip along the top edge, above the first fader row and the meter plate.
-    const double stripHeight = 24;
-    cairo_pattern_t* grad = cairo_pattern_create_linear(0, 0, 0, stripHeight);
+// A strip of slightly lighter metal between two etched lines.
+void drawStrip(cairo_t* cr, const Layout& l, double top, double bottom) {
+    cairo_pattern_t* grad = cairo_pattern_create_linear(0, top, 0, bottom);
     cairo_pattern_add_color_stop_rgba(grad, 0, 1, 1, 1, 0.06);
     cairo_pattern_add_color_stop_rgba(grad, 1, 1, 1, 1, 0.0);
-    cairo_rectangle(cr, 1, 1, l.width - 2, stripHeight - 1);
+    cairo_rectangle(cr, 1, top, l.width - 2, bottom - top);
     cairo_set_source(cr, grad);
     cairo_fill(cr);
     cairo_pattern_destroy(grad);
     cairo_set_line_width(cr, 1);
-    cairo_move_to(cr, 1, stripHeight - 0.5);
-    cairo_line_to(cr, l.width - 1, stripHeight - 0.5);
-    setColour(cr, {0, 0, 0, 0.6});
-    cairo_stroke(cr);
-    cairo_move_to(cr, 1, stripHeight + 0.5);
-    cairo_line_to(cr, l.width - 1, stripHeight + 0.5);
-    setColour(cr, kHighlight);
-    cairo_stroke(cr);
+    for (double y : {top, bottom}) {
+        cairo_move_to(cr, 1, y - 0.5);
+        cairo_line_to(cr, l.width - 1, y - 0.5);
+        setColour(cr, {0, 0, 0, 0.6});
+        cairo_stroke(cr);
+        cairo_move_to(cr, 1, y + 0.5);
+        cairo_line_to(cr, l.width - 1, y + 0.5);
+        setColour(cr, kHighlight);
+        cairo_stroke(cr);
+    }
+}
+
+void drawHeader(cairo_t* cr, const Layout& l) {
+    // Title strip along the top edge, above the first fader row and the meter plate.
+    const double stripHeight = 24;
+    drawStrip(cr, l, 1, stripHeight);
 
     // Accent tick, model name, product line.
     cairo_rectangle(cr, 10, 6, 3, 12);
@@ -331,9 +344,18 @@ void drawHeader(cairo_t* cr, const Layout& l) {
     setFont(cr, 11, false);
     drawText(cr, l.product, 19 + ext.x_advance + 10, 12, Align::Left, kLabel);
 
-    // Vendor at the right end of the strip.
-    setFont(cr, 10, true);
-    drawText(cr, l.vendor, l.width - 12, 12, Align::Right, kDimText);
+    // Caption over the meter plate.
+    const Rect& p = l.meterPlate;
+    setFont(cr, 8.5, true);
+    drawText(cr, "GAIN REDUCTION", p.x + p.w / 2, 12, Align::Centre, kDimText);
+}
+
+void drawFooter(cairo_t* cr, const Layout& l) {
+    drawStrip(cr, l, l.footerTop, l.height - 1);
+    // Vendor at the left, level with the build text that the editor prints in this strip
+    // (its text box is centred on buildTextY + 7).
+    setFont(cr, 11, true);
+    drawText(cr, l.vendor, 14, l.buildTextY + 7, Align::Left, kDimText);
 }
 
 void drawGroups(cairo_t* cr, const Layout& l) {
@@ -344,7 +366,7 @@ void drawGroups(cairo_t* cr, const Layout& l) {
         setFont(cr, 8.5, true);
         cairo_save(cr);
         cairo_translate(cr, g.x + 10, g.y + g.h / 2);
-        cairo_rotate(cr, -M_PI / 2);
+        cairo_rotate(cr, -kPi / 2);
         drawText(cr, g.caption, 0, 0, Align::Centre, kAccent, false);
         cairo_restore(cr);
     }
@@ -428,9 +450,10 @@ void drawMeterPlate(cairo_t* cr, const Layout& l) {
         std::snprintf(text, sizeof text, "%d", static_cast<int>(db));
         drawText(cr, text, l.scaleLabelRight, y, Align::Right, kLabel);
     }
-    // Unit above the numbers.
+    // Unit under the numbers, level with the channel names.
     setFont(cr, 8.5, true);
-    drawText(cr, "dB", l.scaleLabelRight, p.y + 10, Align::Right, kAccent, false);
+    drawText(cr, "dB", l.scaleLabelRight, l.labelY + l.labelHeight / 2.0, Align::Right, kAccent,
+             false);
 
     // Columns: a faint lane where each bar falls.
     for (double x : l.columnX) {
@@ -440,27 +463,15 @@ void drawMeterPlate(cairo_t* cr, const Layout& l) {
     }
 }
 
-void drawFooter(cairo_t* cr, const Layout& l) {
-    // Vendor mark at the bottom left, level with the build text the editor prints.
-    setFont(cr, 10, true);
-    const double y = l.buildTextY + 7; // the build text box is centred on y + 7
-    drawText(cr, l.vendor, 12, y, Align::Left, kDimText);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, l.vendor, &ext);
-    setFont(cr, 10, false);
-    drawText(cr, std::string(l.model) + " " + l.product, 12 + ext.x_advance + 8, y, Align::Left,
-             kDimText);
-}
-
 void drawBackground(cairo_t* cr, const Layout& l) {
     fixFontOptions(cr);
     drawPanel(cr, l);
     drawHeader(cr, l);
+    drawFooter(cr, l);
     drawGroups(cr, l);
     for (const Fader& f : l.faders) drawFader(cr, f);
     drawToggle(cr, l.toggle);
     drawMeterPlate(cr, l);
-    drawFooter(cr, l);
 }
 
 // ---------------------------------------------------------------------------------------------
