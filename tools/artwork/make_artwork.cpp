@@ -99,13 +99,17 @@ struct Layout {
     int knobHeight;
 };
 
+// TMX-5: 5.1 surround editor, 590 x 450.
 const Layout kTmx5 = {
-    "tmx5", 590, 450, "TMX-5", "5.1 Blended Bus Compactor", "Quarry Lights",
+    /* folder, size */ "tmx5", 590, 450,
+    /* texts */ "TMX-5", "5.1 Blended Bus Compactor", "Quarry Lights",
+    /* plates {x, y, w, h, caption} */
     {
         {6, 33, 398, 90, "THRESHOLD"},
         {6, 143, 398, 130, "DYNAMICS"},
         {6, 293, 398, 90, "OUTPUT"},
     },
+    /* faders {label, x, y, w}, each 17 high */
     {
         {"Threshold L/R", 120, 40, 200},   {"Threshold C", 120, 60, 200},
         {"Threshold LFE", 120, 80, 200},   {"Threshold Ls/Rs", 120, 100, 200},
@@ -115,47 +119,53 @@ const Layout kTmx5 = {
         {"Output L/R", 120, 300, 200},     {"Output C", 120, 320, 200},
         {"Output LFE", 120, 340, 200},     {"Output Ls/Rs", 120, 360, 200},
     },
-    {527, 412, "FILM channel order"},
-    5,
-    {420, 440, 460, 480, 500, 520},
-    {410, 26, 130, 337},
-    570,
-    420, 348, 9,
+    /* toggle box {left, top, label}: on = FILM order */ {527, 412, "FILM channel order"},
+    /* meter top */ 5,
+    /* column x */ {420, 440, 460, 480, 500, 520},
+    /* meter plate */ {410, 26, 130, 337},
+    /* dB numbers right edge */ 570,
+    /* channel label at, height */ 420, 348, 9,
+    /* channel labels, column order of each mode */
     {
-        {"sur1.png", 112, {"L", "R", "C", "LFE", "Ls", "Rs"}},
-        {"sur2.png", 114, {"L", "C", "R", "Ls", "Rs", "LFE"}},
+        {"sur1.png", 112, {"L", "R", "C", "LFE", "Ls", "Rs"}}, // SMPTE ITU
+        {"sur2.png", 114, {"L", "C", "R", "Ls", "Rs", "LFE"}}, // FILM
     },
-    317, 425,
-    404,
-    31,
+    /* build text at */ 317, 425,
+    /* footer top */ 404,
+    /* knob height */ 31,
 };
 
+// TMX-2: stereo editor, 500 x 400.
 const Layout kTmx2 = {
-    "tmx2", 500, 400, "TMX-2", "Stereo Blended Bus Compactor", "Quarry Lights",
+    /* folder, size */ "tmx2", 500, 400,
+    /* texts */ "TMX-2", "Stereo Blended Bus Compactor", "Quarry Lights",
+    /* plates {x, y, w, h, caption} */
     {
         {6, 33, 398, 211, "DYNAMICS"},
         {6, 244, 398, 63, "OUTPUT"},
     },
+    /* faders {label, x, y, w}, each 17 high; the link fader shares its row with the M/S box */
     {
         {"Threshold", 120, 40, 200},       {"Attack", 120, 70, 200},
         {"Release", 120, 100, 200},        {"Ratio", 120, 130, 200},
         {"Knee", 120, 160, 200},           {"RMS/Peak Ratio", 120, 190, 200},
-        {"RMS Time", 120, 220, 200},       {"Channel Link", 220, 280, 100},
-        {"Output", 120, 250, 200},
+        {"RMS Time", 120, 220, 200},       {"Output", 120, 250, 200},
+        {"Channel Link", 220, 280, 100},
     },
-    {122, 282, "M/S"},
-    6,
-    {420, 440},
-    {404, 27, 62, 337},
-    494,
-    420, 349, 9,
+    /* toggle box {left, top, label}: on = mid/side */ {122, 282, "M/S"},
+    /* meter top */ 6,
+    /* column x */ {420, 440},
+    /* meter plate */ {404, 27, 62, 337},
+    /* dB numbers right edge */ 494,
+    /* channel label at, height */ 420, 349, 9,
+    /* channel labels */
     {
-        {"lr.png", 31, {"L", "R"}},
-        {"ms.png", 31, {"M", "S"}},
+        {"lr.png", 31, {"L", "R"}}, // Stereo
+        {"ms.png", 31, {"M", "S"}}, // M/S
     },
-    315, 376,
-    368,
-    40,
+    /* build text at */ 315, 376,
+    /* footer top */ 368,
+    /* knob height */ 40,
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -430,7 +440,7 @@ void drawMeterPlate(cairo_t* cr, const Layout& l) {
     const double right = l.columnX.back() + kBarWidth + 6;
 
     // Well behind the bars: from just above the 0 dB mark to just below the longest bar.
-    const Rect well = {left, barTop - 3, right - left, kBarMaxLength + 5};
+    const Rect well = {left, barTop - 2, right - left, kBarMaxLength + 4};
     recessedPlate(cr, well, 2, kWell);
 
     // Scale lines across the well; ticks and numbers to the right of the plate.
