@@ -85,7 +85,7 @@ class BitmapFiles : public ::testing::Test {
     std::string write(const char* name, const std::vector<unsigned char>& bytes) {
         const std::string path = dir + "/" + name;
         FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
         files.push_back(path);
         return path;
