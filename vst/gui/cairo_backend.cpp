@@ -241,8 +241,11 @@ class FaceCache {
         faces.emplace(key, made);
         return made;
     }
-    ~FaceCache() {
+    ~FaceCache() { clear(); }
+    void clear() {
+        std::lock_guard<std::mutex> lock(mutex);
         for (auto& entry : faces) cairo_font_face_destroy(entry.second);
+        faces.clear();
     }
 
   private:
@@ -302,6 +305,8 @@ std::string validUtf8(const char* text) {
 }
 
 } // namespace
+
+void releaseFontFaces() { faceCache().clear(); }
 
 std::string matchedFontFamily(const char* face, int32_t style) {
     std::string family;

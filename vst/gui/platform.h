@@ -42,6 +42,10 @@ bool writePng(const Image* image, const char* path);
 
 // Family name that a face name and style bits resolve to ("" when none).
 std::string matchedFontFamily(const char* face, int32_t style);
+// Drops the process-wide cache of font faces. Only for the end of a process
+// that wants every allocation returned (leak checkers); no draw context may
+// be alive, and a later draw simply fills the cache again.
+void releaseFontFaces();
 
 // What the window reports; positions are window pixels.
 struct Event {

@@ -4,7 +4,7 @@
 
 namespace VSTGUI {
 
-CView::CView(const CRect& viewSize) : size(viewSize) {}
+CView::CView(const CRect& viewSize) : sizeRect(viewSize) {}
 
 void CView::draw(CDrawContext*) {}
 
@@ -21,15 +21,15 @@ int32_t CView::onKeyDown(VstKeyCode&) { return -1; }
 int32_t CView::onKeyUp(VstKeyCode&) { return -1; }
 
 void CView::invalidRect(const CRect& rect) {
-    if (parent) parent->invalidRect(rect);
+    if (parentContainer) parentContainer->invalidRect(rect);
 }
 
 void CView::setViewSize(const CRect& newSize) {
     invalid();
-    size = newSize;
+    sizeRect = newSize;
     invalid();
 }
 
-CFrame* CView::getFrame() const { return parent ? parent->getFrame() : nullptr; }
+CFrame* CView::getFrame() const { return parentContainer ? parentContainer->getFrame() : nullptr; }
 
 } // namespace VSTGUI

@@ -49,13 +49,13 @@ class CView : public CBaseObject {
     // Asks for a repaint of rect at the frame's next idle; nothing happens
     // while the view is in no frame.
     virtual void invalidRect(const CRect& rect);
-    void invalid() { invalidRect(size); }
+    void invalid() { invalidRect(sizeRect); }
 
-    const CRect& getViewSize() const { return size; }
+    const CRect& getViewSize() const { return sizeRect; }
     void setViewSize(const CRect& newSize);
-    virtual bool hitTest(const CPoint& where) const { return size.pointInside(where); }
+    virtual bool hitTest(const CPoint& where) const { return sizeRect.pointInside(where); }
 
-    CViewContainer* getParentView() const { return parent; }
+    CViewContainer* getParentView() const { return parentContainer; }
     // The frame this view is shown in, or null.
     virtual CFrame* getFrame() const;
 
@@ -64,8 +64,8 @@ class CView : public CBaseObject {
 
   private:
     friend class CViewContainer;
-    CRect size;
-    CViewContainer* parent = nullptr;
+    CRect sizeRect; // names unlikely to clash with parameters of derived classes
+    CViewContainer* parentContainer = nullptr;
 };
 
 } // namespace VSTGUI

@@ -11,9 +11,9 @@ CViewContainer::CViewContainer(const CRect& viewSize) : CView(viewSize) {}
 CViewContainer::~CViewContainer() { removeAll(true); }
 
 bool CViewContainer::addView(CView* view) {
-    if (!view || view->parent || view == this) return false;
+    if (!view || view->parentContainer || view == this) return false;
     children.push_back(view);
-    view->parent = this;
+    view->parentContainer = this;
     view->invalid();
     return true;
 }
@@ -23,7 +23,7 @@ bool CViewContainer::removeView(CView* view, bool withForget) {
     if (it == children.end()) return false;
     view->invalid();
     children.erase(it);
-    view->parent = nullptr;
+    view->parentContainer = nullptr;
     if (mouseDownView == view) mouseDownView = nullptr;
     if (withForget) view->forget();
     return true;
@@ -68,7 +68,7 @@ CMouseEventResult CViewContainer::onMouseDown(CPoint& where, const CButtonState&
     if (!target) return kMouseEventNotHandled;
     CMouseEventResult result = target->onMouseDown(where, buttons);
     // The child may have been removed during its own handler.
-    if (result == kMouseEventHandled && target->parent == this) mouseDownView = target;
+    if (result == kMouseEventHandled && target->parentContainer == this) mouseDownView = target;
     return result;
 }
 
