@@ -62,10 +62,13 @@ void Process(AEffect* effect, Sample** inputs, Sample** outputs, int32 frames) {
     AskHost(self);
     const Sample gain = static_cast<Sample>(2.0f * self->params[0]);
     for (int c = 0; c < 2; ++c)
-        for (int32 i = 0; i < frames; ++i) outputs[c][i] = inputs[c][i] * gain;
+        for (int32 i = 0; i < frames; ++i)
+            outputs[c][i] = inputs[c][i] * gain;
 }
 
-void VST_CALL ProcessFloat(AEffect* e, float** in, float** out, int32 n) { Process(e, in, out, n); }
+void VST_CALL ProcessFloat(AEffect* e, float** in, float** out, int32 n) {
+    Process(e, in, out, n);
+}
 void VST_CALL ProcessDouble(AEffect* e, double** in, double** out, int32 n) {
     Process(e, in, out, n);
 }
@@ -99,7 +102,8 @@ intptr Display(FakeEffect* self, int32 index, void* ptr) {
 
 intptr GetChunk(FakeEffect* self, void* ptr) {
     self->chunk[0] = kChunkMarker;
-    for (int i = 0; i < kNumParams; ++i) self->chunk[1 + i] = self->params[i];
+    for (int i = 0; i < kNumParams; ++i)
+        self->chunk[1 + i] = self->params[i];
     *static_cast<void**>(ptr) = self->chunk;
     return sizeof self->chunk;
 }
@@ -112,7 +116,8 @@ intptr SetChunk(FakeEffect* self, intptr size, const void* ptr) {
                              : 1 + kNumParams;
     std::memcpy(values, ptr, count * sizeof(float));
     if (values[0] != kChunkMarker) return 0;
-    for (size_t i = 1; i < count; ++i) self->params[i - 1] = values[i];
+    for (size_t i = 1; i < count; ++i)
+        self->params[i - 1] = values[i];
     return 1;
 }
 
@@ -193,21 +198,25 @@ constexpr bool kEntryAnswersNull = true;
 #else
 constexpr bool kEntryAnswersNull = false;
 #endif
+#if defined(FAKE_BAD_MAGIC)
+constexpr bool kBadMagic = true;
+#else
+constexpr bool kBadMagic = false;
+#endif
 
 AEffect* CreateEffect(HostCallback host) {
     if (kEntryAnswersNull) return nullptr;
     // Asked before any AEffect exists, as the real plug-ins do.
     if (host == nullptr || host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
         return nullptr;
-    auto* self = new (std::nothrow) FakeEffect();
+    // A host refuses the bad-magic record and never closes it: static storage,
+    // so the refusal leaks nothing.
+    static FakeEffect refused;
+    auto* self = kBadMagic ? &refused : new (std::nothrow) FakeEffect();
     if (self == nullptr) return nullptr;
     self->host = host;
     AEffect& e = self->effect;
-#if defined(FAKE_BAD_MAGIC)
-    e.magic = FourCC('N', 'o', 'p', 'e');
-#else
-    e.magic = kEffectMagic;
-#endif
+    e.magic = kBadMagic ? FourCC('N', 'o', 'p', 'e') : kEffectMagic;
     e.dispatcher = Dispatcher;
     e.process = ProcessOld;
     e.setParameter = SetParameter;
@@ -233,7 +242,9 @@ AEffect* CreateEffect(HostCallback host) {
 #if defined(FAKE_MAIN_ONLY)
 // Exported under the name "main" only, as some older plug-ins do.
 extern "C" __attribute__((visibility("default"))) AEffect* FakeMain(HostCallback host) asm("main");
-AEffect* FakeMain(HostCallback host) { return CreateEffect(host); }
+AEffect* FakeMain(HostCallback host) {
+    return CreateEffect(host);
+}
 #else
 extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(HostCallback host) {
     return CreateEffect(host);

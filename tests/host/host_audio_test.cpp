@@ -35,10 +35,12 @@ TEST_F(HostAudio, FloatProcessingReplacesOutput) {
     plugin->SetParameter(0, 0.25f); // gain 0.5
     PlanarBuffer<float> in(2, 100), out(2, 100);
     FillRamp(in);
-    for (int c = 0; c < 2; ++c) std::fill(out.ChannelVector(c).begin(), out.ChannelVector(c).end(), 9.0f);
+    for (int c = 0; c < 2; ++c)
+        std::fill(out.ChannelVector(c).begin(), out.ChannelVector(c).end(), 9.0f);
     ASSERT_TRUE(plugin->ProcessReplacing(in, out, 100));
     for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < 100; ++i) EXPECT_FLOAT_EQ(out.Channel(c)[i], in.Channel(c)[i] * 0.5f);
+        for (int i = 0; i < 100; ++i)
+            EXPECT_FLOAT_EQ(out.Channel(c)[i], in.Channel(c)[i] * 0.5f);
 }
 
 TEST_F(HostAudio, DoubleProcessingReplacesOutput) {
@@ -47,7 +49,8 @@ TEST_F(HostAudio, DoubleProcessingReplacesOutput) {
     FillRamp(in);
     ASSERT_TRUE(plugin->ProcessDoubleReplacing(in, out, 64));
     for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < 64; ++i) EXPECT_DOUBLE_EQ(out.Channel(c)[i], in.Channel(c)[i] * 2.0);
+        for (int i = 0; i < 64; ++i)
+            EXPECT_DOUBLE_EQ(out.Channel(c)[i], in.Channel(c)[i] * 2.0);
 }
 
 TEST_F(HostAudio, RefusesBuffersSmallerThanThePlugin) {

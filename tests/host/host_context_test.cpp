@@ -9,8 +9,8 @@
 namespace tmx::host {
 namespace {
 
-vst2::intptr Ask(HostContext& host, vst2::int32 opcode, void* ptr = nullptr,
-                 vst2::int32 index = 0, float opt = 0.0f) {
+vst2::intptr Ask(HostContext& host, vst2::int32 opcode, void* ptr = nullptr, vst2::int32 index = 0,
+                 float opt = 0.0f) {
     return host.Answer(nullptr, opcode, index, 0, ptr, opt);
 }
 

@@ -16,9 +16,9 @@ namespace {
 TEST(CommandLine, ParsesPositionalOptionsFlagsAndParams) {
     CommandLine line;
     std::string error;
-    ASSERT_TRUE(ParseCommandLine({"in.wav", "--block", "64", "--param", "2=0.5", "out.wav",
-                                  "--double", "--param", "0=1"},
-                                 {"block"}, {"double"}, &line, &error))
+    ASSERT_TRUE(ParseCommandLine(
+        {"in.wav", "--block", "64", "--param", "2=0.5", "out.wav", "--double", "--param", "0=1"},
+        {"block"}, {"double"}, &line, &error))
         << error;
     EXPECT_EQ(line.positional, (std::vector<std::string>{"in.wav", "out.wav"}));
     EXPECT_TRUE(line.Has("double"));
@@ -39,8 +39,8 @@ TEST(CommandLine, RejectsBadInput) {
         std::vector<std::string> args;
     };
     const Case cases[] = {
-        {{"--unknown"}},     {{"--block"}},         {{"--param", "x=1"}},
-        {{"--param", "1"}},  {{"--param", "1=2"}},  {{"--param", "-1=0.5"}},
+        {{"--unknown"}},        {{"--block"}},           {{"--param", "x=1"}},
+        {{"--param", "1"}},     {{"--param", "1=2"}},    {{"--param", "-1=0.5"}},
         {{"--param", "1=nan"}}, {{"--param", "1=0.5x"}},
     };
     for (const Case& c : cases) {
@@ -62,7 +62,8 @@ TEST(TestSignal, IsDeterministicDistinctPerChannelAndBelowFullScale) {
     const auto b = MakeTestSignal(3, 144000, 48000.0);
     ASSERT_EQ(a.Channels(), 3);
     ASSERT_EQ(a.Frames(), 144000);
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(a.ChannelVector(c), b.ChannelVector(c));
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(a.ChannelVector(c), b.ChannelVector(c));
     EXPECT_NE(a.ChannelVector(0), a.ChannelVector(1));
     const auto other = MakeTestSignal(1, 144000, 48000.0, 99u);
     EXPECT_NE(other.ChannelVector(0), a.ChannelVector(0));
@@ -76,7 +77,8 @@ TEST(TestSignal, IsDeterministicDistinctPerChannelAndBelowFullScale) {
 
 TEST(LevelMeter, SineSilenceAndNan) {
     std::vector<double> sine(48000);
-    for (size_t i = 0; i < sine.size(); ++i) sine[i] = std::sin(2.0 * 3.14159265358979323846 * 1000.0 * i / 48000.0);
+    for (size_t i = 0; i < sine.size(); ++i)
+        sine[i] = std::sin(2.0 * 3.14159265358979323846 * 1000.0 * i / 48000.0);
     const Levels levels = MeasureLevels(sine.data(), static_cast<int>(sine.size()));
     EXPECT_NEAR(levels.peakDb, 0.0, 1e-6);
     EXPECT_NEAR(levels.rmsDb, -3.0103, 1e-3);

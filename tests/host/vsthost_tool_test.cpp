@@ -21,20 +21,23 @@ struct RunResult {
 
 std::string Quote(const std::string& word) {
     std::string quoted = "'";
-    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
 
 RunResult RunVsthost(const std::vector<std::string>& words) {
     std::string command = Quote(VSTHOST_PATH);
-    for (const auto& word : words) command += " " + Quote(word);
+    for (const auto& word : words)
+        command += " " + Quote(word);
     command += " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return result;
     char buffer[4096];
     size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, got);
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.output.append(buffer, got);
     const int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
@@ -96,11 +99,11 @@ TEST_F(VsthostTool, FailsCleanlyOnBadArguments) {
 }
 
 TEST_F(VsthostTool, RendersThroughThePlugin) {
-    const RunResult gen = RunVsthost({"gen-signal", File("in.wav"), "--channels", "2", "--seconds",
-                               "0.5", "--rate", "44100"});
+    const RunResult gen = RunVsthost(
+        {"gen-signal", File("in.wav"), "--channels", "2", "--seconds", "0.5", "--rate", "44100"});
     ASSERT_EQ(gen.exitCode, 0) << gen.output;
     const RunResult run = RunVsthost({TMX_PLUGIN_PATH, "render", File("in.wav"), File("out.wav"),
-                               "--param", "0=0.25", "--block", "100"});
+                                      "--param", "0=0.25", "--block", "100"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("rendered 22050 frames at 44100 Hz, block 100, float, 2 in -> 2 out"),
               std::string::npos)
@@ -118,17 +121,22 @@ TEST_F(VsthostTool, RendersThroughThePlugin) {
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < out.audio.Frames(); ++i) {
             ASSERT_EQ(in.audio.Channel(c)[i], static_cast<float>(expected.Channel(c)[i]));
-            ASSERT_EQ(out.audio.Channel(c)[i],
-                      static_cast<float>(in.audio.Channel(c)[i]) * 0.5f) << c << " " << i;
+            ASSERT_EQ(out.audio.Channel(c)[i], static_cast<float>(in.audio.Channel(c)[i]) * 0.5f)
+                << c << " " << i;
         }
 }
 
 TEST_F(VsthostTool, MapsFileChannelsToPluginInputs) {
-    ASSERT_EQ(RunVsthost({"gen-signal", File("mono.wav"), "--channels", "1", "--seconds", "0.1"}).exitCode, 0);
-    ASSERT_EQ(RunVsthost({"gen-signal", File("three.wav"), "--channels", "3", "--seconds", "0.1"}).exitCode, 0);
+    ASSERT_EQ(RunVsthost({"gen-signal", File("mono.wav"), "--channels", "1", "--seconds", "0.1"})
+                  .exitCode,
+              0);
+    ASSERT_EQ(RunVsthost({"gen-signal", File("three.wav"), "--channels", "3", "--seconds", "0.1"})
+                  .exitCode,
+              0);
     for (const char* name : {"mono", "three"}) {
-        const RunResult run = RunVsthost({TMX_PLUGIN_PATH, "render", File(std::string(name) + ".wav"),
-                                   File("out.wav"), "--double"});
+        const RunResult run =
+            RunVsthost({TMX_PLUGIN_PATH, "render", File(std::string(name) + ".wav"),
+                        File("out.wav"), "--double"});
         ASSERT_EQ(run.exitCode, 0) << run.output;
         AudioFile in, out;
         std::string error;
@@ -137,14 +145,15 @@ TEST_F(VsthostTool, MapsFileChannelsToPluginInputs) {
         ASSERT_EQ(out.audio.Channels(), 2);
         for (int i = 0; i < out.audio.Frames(); ++i) {
             ASSERT_EQ(out.audio.Channel(0)[i], in.audio.Channel(0)[i]); // unity gain
-            ASSERT_EQ(out.audio.Channel(1)[i], in.audio.Channels() > 1 ? in.audio.Channel(1)[i] : 0.0);
+            ASSERT_EQ(out.audio.Channel(1)[i],
+                      in.audio.Channels() > 1 ? in.audio.Channel(1)[i] : 0.0);
         }
     }
 }
 
 TEST_F(VsthostTool, ChunkSaveThenLoad) {
-    const RunResult save = RunVsthost({TMX_PLUGIN_PATH, "chunk", "save", File("state.chunk"), "--param",
-                                "0=0.125", "--param", "1=0.5"});
+    const RunResult save = RunVsthost({TMX_PLUGIN_PATH, "chunk", "save", File("state.chunk"),
+                                       "--param", "0=0.125", "--param", "1=0.5"});
     ASSERT_EQ(save.exitCode, 0) << save.output;
     EXPECT_NE(save.output.find("saved 16 bytes (bank chunk)"), std::string::npos) << save.output;
     EXPECT_EQ(std::filesystem::file_size(File("state.chunk")), 16u);
@@ -158,7 +167,7 @@ TEST_F(VsthostTool, ChunkSaveThenLoad) {
 
 TEST_F(VsthostTool, BenchPrintsMedian) {
     const RunResult run = RunVsthost({TMX_PLUGIN_PATH, "bench", "--seconds", "0.2", "--runs", "3",
-                               "--block", "256", "--rate", "48000"});
+                                      "--block", "256", "--rate", "48000"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("bench: 2 in, 2 out, 48000 Hz, block 256, 0.20 s, float, 3 runs"),
               std::string::npos)

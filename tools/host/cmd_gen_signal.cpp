@@ -22,7 +22,8 @@ int RunGenSignal(const std::vector<std::string>& args) {
         !line.Int("rate", 1000, 768000, 48000, &rate, &error))
         return Fail(error);
     const int frames = static_cast<int>(seconds * static_cast<double>(rate) + 0.5);
-    const auto signal = MakeTestSignal(static_cast<int>(channels), frames, static_cast<double>(rate));
+    const auto signal =
+        MakeTestSignal(static_cast<int>(channels), frames, static_cast<double>(rate));
     if (!WriteFloatWav(line.positional[0], signal, static_cast<int>(rate), &error))
         return Fail(error);
     std::printf("wrote %s: %ld channels, %d frames at %ld Hz\n", line.positional[0].c_str(),

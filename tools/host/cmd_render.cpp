@@ -27,7 +27,8 @@ bool RenderBlocks(LoadedPlugin& plugin, const PlanarBuffer<double>& input,
             Sample* dst = in.Channel(c);
             if (c < input.Channels()) {
                 const double* src = input.Channel(c) + start;
-                for (int i = 0; i < count; ++i) dst[i] = static_cast<Sample>(src[i]);
+                for (int i = 0; i < count; ++i)
+                    dst[i] = static_cast<Sample>(src[i]);
             } else {
                 std::fill(dst, dst + count, Sample(0));
             }
@@ -43,7 +44,8 @@ bool RenderBlocks(LoadedPlugin& plugin, const PlanarBuffer<double>& input,
         for (int c = 0; c < out.Channels(); ++c) {
             const Sample* src = out.Channel(c);
             double* dst = output.Channel(c) + start;
-            for (int i = 0; i < count; ++i) dst[i] = static_cast<double>(src[i]);
+            for (int i = 0; i < count; ++i)
+                dst[i] = static_cast<double>(src[i]);
         }
     }
     return true;

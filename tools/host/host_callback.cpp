@@ -51,6 +51,8 @@ EntryScope::EntryScope(HostContext* context) : previous_(loadingContext) {
     loadingContext = context;
 }
 
-EntryScope::~EntryScope() { loadingContext = previous_; }
+EntryScope::~EntryScope() {
+    loadingContext = previous_;
+}
 
 } // namespace tmx::host

@@ -27,12 +27,12 @@ enum ProcessLevel : vst2::int32 {
 };
 
 struct HostConfig {
-    vst2::intptr vstVersion = 2400; // answer to audioMasterVersion; 0 = "not a VST 2 host"
-    double sampleRate = 44100.0;    // sent with effSetSampleRate, answered for opcode 16
-    vst2::int32 blockSize = 512;    // sent with effSetBlockSize, answered for opcode 17
-    std::string vendor = "tmx";     // opcode 32
+    vst2::intptr vstVersion = 2400;  // answer to audioMasterVersion; 0 = "not a VST 2 host"
+    double sampleRate = 44100.0;     // sent with effSetSampleRate, answered for opcode 16
+    vst2::int32 blockSize = 512;     // sent with effSetBlockSize, answered for opcode 17
+    std::string vendor = "tmx";      // opcode 32
     std::string product = "vsthost"; // opcode 33
-    vst2::intptr vendorVersion = 1; // opcode 34
+    vst2::intptr vendorVersion = 1;  // opcode 34
     // Level answered while a process call runs (outside: kProcessLevelUser).
     vst2::int32 processingLevel = kProcessLevelRealtime;
 };

@@ -35,8 +35,12 @@ template <typename Sample> Levels Measure(const Sample* samples, int count) {
 
 } // namespace
 
-Levels MeasureLevels(const double* samples, int count) { return Measure(samples, count); }
-Levels MeasureLevels(const float* samples, int count) { return Measure(samples, count); }
+Levels MeasureLevels(const double* samples, int count) {
+    return Measure(samples, count);
+}
+Levels MeasureLevels(const float* samples, int count) {
+    return Measure(samples, count);
+}
 
 std::string FormatDb(double db) {
     if (std::isnan(db)) return "nan";

@@ -35,7 +35,9 @@ std::unique_ptr<LoadedPlugin> LoadPlugin(const std::string& path, const LoadOpti
     return plugin;
 }
 
-LoadedPlugin::~LoadedPlugin() { Shutdown(); }
+LoadedPlugin::~LoadedPlugin() {
+    Shutdown();
+}
 
 void LoadedPlugin::Start() {
     if (effect_ == nullptr) return;
@@ -168,8 +170,8 @@ vst2::intptr LoadedPlugin::ProcessEvents(const std::vector<vst2::VstMidiEvent>& 
     auto* block = reinterpret_cast<vst2::VstEvents*>(storage.data());
     block->numEvents = static_cast<vst2::int32>(events.size());
     block->reserved = 0;
-    auto** pointers = reinterpret_cast<vst2::VstEvent**>(storage.data() +
-                                                         offsetof(vst2::VstEvents, events));
+    auto** pointers =
+        reinterpret_cast<vst2::VstEvent**>(storage.data() + offsetof(vst2::VstEvents, events));
     for (size_t i = 0; i < copies.size(); ++i) {
         copies[i].type = vst2::kVstMidiType;
         copies[i].byteSize = static_cast<vst2::int32>(sizeof(vst2::VstMidiEvent));
@@ -197,8 +199,7 @@ bool LoadedPlugin::ProcessReplacing(float** inputs, float** outputs, vst2::int32
     return true;
 }
 
-bool LoadedPlugin::ProcessDoubleReplacing(double** inputs, double** outputs,
-                                          vst2::int32 frames) {
+bool LoadedPlugin::ProcessDoubleReplacing(double** inputs, double** outputs, vst2::int32 frames) {
     if (!CanDoubleReplacing()) return false;
     context_->SetProcessLevel(context_->Config().processingLevel);
     effect_->processDoubleReplacing(effect_, inputs, outputs, frames);

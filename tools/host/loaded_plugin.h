@@ -57,12 +57,12 @@ class LoadedPlugin {
     LoadedPlugin& operator=(const LoadedPlugin&) = delete;
 
     // --- life cycle -------------------------------------------------------
-    void Start();    // effOpen, sample rate, block size, mains on (once)
-    void Suspend();  // effMainsChanged 0 when resumed
-    void Resume();   // effMainsChanged 1 when suspended
-    void SetSampleRate(double rate); // effSetSampleRate; also the host's answer to 16
+    void Start();                          // effOpen, sample rate, block size, mains on (once)
+    void Suspend();                        // effMainsChanged 0 when resumed
+    void Resume();                         // effMainsChanged 1 when suspended
+    void SetSampleRate(double rate);       // effSetSampleRate; also the host's answer to 16
     void SetBlockSize(vst2::int32 frames); // effSetBlockSize; also the answer to 17
-    void Shutdown(); // suspend, effClose, dlclose; safe to call twice
+    void Shutdown();                       // suspend, effClose, dlclose; safe to call twice
     bool IsAlive() const { return effect_ != nullptr; }
     bool IsResumed() const { return resumed_; }
 
@@ -87,9 +87,9 @@ class LoadedPlugin {
     // Any text opcode with the guarded 256-byte buffer.
     TextAnswer QueryText(vst2::int32 opcode, vst2::int32 index = 0);
 
-    TextAnswer EffectName() { return QueryText(vst2::effGetEffectName); }     // 45
-    TextAnswer VendorString() { return QueryText(vst2::effGetVendorString); } // 47
-    TextAnswer ProductString() { return QueryText(vst2::effGetProductString); } // 48
+    TextAnswer EffectName() { return QueryText(vst2::effGetEffectName); }        // 45
+    TextAnswer VendorString() { return QueryText(vst2::effGetVendorString); }    // 47
+    TextAnswer ProductString() { return QueryText(vst2::effGetProductString); }  // 48
     vst2::intptr VendorVersion() { return Dispatch(vst2::effGetVendorVersion); } // 49
     vst2::intptr VstVersion() { return Dispatch(vst2::effGetVstVersion); }       // 58
     TextAnswer ParamLabel(vst2::int32 index) { return QueryText(vst2::effGetParamLabel, index); }

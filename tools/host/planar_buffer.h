@@ -29,7 +29,8 @@ template <typename Sample> class PlanarBuffer {
         RebuildPointers();
     }
     void Clear() {
-        for (auto& channel : data_) std::fill(channel.begin(), channel.end(), Sample(0));
+        for (auto& channel : data_)
+            std::fill(channel.begin(), channel.end(), Sample(0));
     }
 
     int Channels() const { return static_cast<int>(data_.size()); }
@@ -46,7 +47,8 @@ template <typename Sample> class PlanarBuffer {
   private:
     void RebuildPointers() {
         pointers_.assign(data_.size() + 1, nullptr);
-        for (size_t c = 0; c < data_.size(); ++c) pointers_[c] = data_[c].data();
+        for (size_t c = 0; c < data_.size(); ++c)
+            pointers_[c] = data_[c].data();
     }
 
     std::vector<std::vector<Sample>> data_;

@@ -115,12 +115,13 @@ void PrintParameters(LoadedPlugin& plugin) {
         const auto properties = plugin.ParamProperties(i);
         const std::string longName =
             properties && properties->label[0] != '\0' ? properties->label : name.text;
-        std::printf("param %d: name \"%s\" long \"%s\" display \"%s\" label \"%s\" value %.6f%s%s%s\n",
-                    i, name.text.c_str(), longName.c_str(), display.text.c_str(),
-                    label.text.c_str(), static_cast<double>(plugin.GetParameter(i)),
-                    Overrun("name", name, vst2::kMaxParamTextLen).c_str(),
-                    Overrun("display", display, vst2::kMaxParamTextLen).c_str(),
-                    Overrun("label", label, vst2::kMaxParamTextLen).c_str());
+        std::printf(
+            "param %d: name \"%s\" long \"%s\" display \"%s\" label \"%s\" value %.6f%s%s%s\n", i,
+            name.text.c_str(), longName.c_str(), display.text.c_str(), label.text.c_str(),
+            static_cast<double>(plugin.GetParameter(i)),
+            Overrun("name", name, vst2::kMaxParamTextLen).c_str(),
+            Overrun("display", display, vst2::kMaxParamTextLen).c_str(),
+            Overrun("label", label, vst2::kMaxParamTextLen).c_str());
     }
 }
 

@@ -20,8 +20,7 @@ std::unique_ptr<LoadedPlugin> OpenForTool(const std::string& path, double sample
                                           int blockSize);
 
 // Sets each parameter; false when an index is out of range.
-bool ApplyParams(LoadedPlugin& plugin, const std::vector<ParamSetting>& params,
-                 std::string* error);
+bool ApplyParams(LoadedPlugin& plugin, const std::vector<ParamSetting>& params, std::string* error);
 
 // The header lines of "info": names, version, ID, channels, flags, delay.
 void PrintDescription(LoadedPlugin& plugin);

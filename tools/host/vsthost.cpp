@@ -27,8 +27,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, words.empty() ? stderr : stdout);
         return words.empty() ? 1 : 0;
     }
-    if (words[0] == "gen-signal")
-        return tmx::host::RunGenSignal({words.begin() + 1, words.end()});
+    if (words[0] == "gen-signal") return tmx::host::RunGenSignal({words.begin() + 1, words.end()});
     if (words.size() < 2) {
         std::fputs(kUsage, stderr);
         return 1;
