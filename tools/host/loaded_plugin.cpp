@@ -91,11 +91,11 @@ vst2::intptr LoadedPlugin::Dispatch(vst2::int32 opcode, vst2::int32 index, vst2:
 }
 
 TextAnswer LoadedPlugin::QueryText(vst2::int32 opcode, vst2::int32 index) {
-    unsigned char buffer[kTextBufferSize];
+    unsigned char buffer[kTextBufferSize + kTextSlack];
     std::memset(buffer, kGuardByte, sizeof buffer);
     TextAnswer result;
     result.answer = Dispatch(opcode, index, 0, buffer, 0.0f);
-    for (int i = kTextBufferSize - 1; i >= 0; --i) {
+    for (int i = static_cast<int>(sizeof buffer) - 1; i >= 0; --i) {
         if (buffer[i] != kGuardByte) {
             result.bytesWritten = i + 1;
             break;

@@ -13,7 +13,10 @@
 //
 // Text queries use a 256-byte buffer pre-filled with kGuardByte, so a test can
 // see how many bytes a plug-in wrote (the documented limits are 8 for
-// parameter texts, 32 for the effect name, 64 for vendor and product).
+// parameter texts, 32 for the effect name, 64 for vendor and product). Past
+// the 256 bytes lie kTextSlack more guarded bytes, so a plug-in overrunning
+// even the generous buffer is reported (bytesWritten > 256), not a crash.
+// (A written byte equal to kGuardByte, 0xA5, at the very end is not seen.)
 #pragma once
 
 #include "host_context.h"
@@ -36,7 +39,7 @@ struct LoadOptions {
 
 struct TextAnswer {
     std::string text;        // bytes up to the first NUL (or all written bytes when unterminated)
-    int bytesWritten = 0;    // 1 + index of the last buffer byte that differs from the guard
+    int bytesWritten = 0;    // 1 + index of the last byte that differs from the guard
     bool terminated = false; // a NUL was written within bytesWritten
     vst2::intptr answer = 0; // the dispatcher's return value
 };
@@ -50,6 +53,7 @@ struct ChunkAnswer {
 class LoadedPlugin {
   public:
     static constexpr int kTextBufferSize = 256;
+    static constexpr int kTextSlack = 768;
     static constexpr unsigned char kGuardByte = 0xA5;
 
     ~LoadedPlugin();
