@@ -21,8 +21,10 @@ void CopyHostString(const std::string& text, void* ptr) {
 void HostContext::AdvanceTime(vst2::int32 frames) {
     if (!advanceTime_ || !hasTimeInfo_ || frames <= 0) return;
     timeInfo_.samplePos += frames;
-    if ((timeInfo_.flags & vst2::kVstTempoValid) != 0 && timeInfo_.sampleRate > 0.0)
-        timeInfo_.ppqPos += frames / timeInfo_.sampleRate * timeInfo_.tempo / 60.0;
+    // The time info's own rate when given, else the rate the plug-in was told.
+    const double rate = timeInfo_.sampleRate > 0.0 ? timeInfo_.sampleRate : config_.sampleRate;
+    if ((timeInfo_.flags & vst2::kVstTempoValid) != 0 && rate > 0.0)
+        timeInfo_.ppqPos += frames / rate * timeInfo_.tempo / 60.0;
 }
 
 int HostContext::CallCount(vst2::int32 opcode) const {

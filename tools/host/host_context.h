@@ -66,7 +66,8 @@ class HostContext {
     bool HasTimeInfo() const { return hasTimeInfo_; }
     const vst2::VstTimeInfo& TimeInfo() const { return timeInfo_; }
     // When on (default), each process call moves samplePos on by its frame
-    // count, and ppqPos too when the tempo is valid, as a playing host does.
+    // count, and ppqPos too when the tempo is valid (at the time info's
+    // sampleRate, or the configured rate when that is 0), as a playing host does.
     void SetAdvanceTime(bool advance) { advanceTime_ = advance; }
     void AdvanceTime(vst2::int32 frames);
 
