@@ -1,8 +1,12 @@
 #include "tests/editor/editor_harness.h"
 #include "vst/drawing.h"
 #include "vst/gui/font_desc.h"
+#include "vst/offscreen_editor.h"
 #include "vst/vest_editor_api.h"
 
+#include <filesystem>
+
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -131,4 +135,27 @@ TEST(EditorWithoutWindowSystem, OpenAnswersZeroAndLeavesNothing) {
         setenv("DISPLAY", previous.c_str(), 1);
     else
         unsetenv("DISPLAY");
+}
+
+TEST_F(EditorHarness, OffscreenRequestsSnapshotAndMouse) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "tmx_offscreen_snapshot.png").string();
+    std::filesystem::remove(path);
+    effect->redrawRate = 0;
+    EXPECT_EQ(Dispatch(effVendorSpecific, kOffscreenSnapshot, 0, const_cast<char*>(path.c_str())),
+              1);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    double press[3] = {5, 6, VSTGUI::kLButton};
+    EXPECT_EQ(Dispatch(effVendorSpecific, kOffscreenMouse, kOffscreenPress, press), 1);
+    EXPECT_EQ(effect->mouseButtons, 1.0);
+    EXPECT_EQ(effect->mouseY, 6.0);
+    double bad[3] = {1, 1, std::nan("")};
+    EXPECT_EQ(Dispatch(effVendorSpecific, kOffscreenMouse, kOffscreenRelease, bad), 1);
+    EXPECT_EQ(effect->mouseButtons, 0.0);
+    EXPECT_EQ(Dispatch(effVendorSpecific, kOffscreenMouse, 7, press), 0);
+    EXPECT_EQ(Dispatch(effVendorSpecific, 1234, 0, press), 0);
+    Dispatch(effEditClose);
+    EXPECT_EQ(Dispatch(effVendorSpecific, kOffscreenSnapshot, 0, const_cast<char*>(path.c_str())),
+              0);
+    std::filesystem::remove(path);
 }
