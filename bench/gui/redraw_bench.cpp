@@ -89,7 +89,8 @@ void FullRedraw(benchmark::State& state) {
     CFrame* frame = new CFrame(CRect(0, 0, kWidth, kHeight), nullptr, nullptr);
     frame->addView(new EditorLikeView);
     frame->redrawNow(); // faces and glyphs are cached from here on
-    for (auto _ : state) frame->redrawNow();
+    for (auto _ : state)
+        frame->redrawNow();
     frame->forget();
 }
 BENCHMARK(FullRedraw)->Unit(benchmark::kMicrosecond);
