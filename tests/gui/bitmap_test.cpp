@@ -20,7 +20,8 @@ void registerTestResources() {
                                                 quarters.begin() + quarters.size() / 2);
     static std::vector<unsigned char> huge = [] {
         std::vector<unsigned char> png = quarterPng();
-        for (int i = 16; i < 24; ++i) png[i] = 0x7f; // width and height in the header
+        for (int i = 16; i < 24; ++i)
+            png[i] = 0x7f; // width and height in the header
         return png;
     }();
     static const unsigned char junk[] = "not an image at all";
@@ -58,8 +59,8 @@ TEST(Bitmap, MissingOrUndecodableResourcesGiveSizeZero) {
     const struct {
         int number;
         const char* name;
-    } cases[] = {{999, "no such name"}, {101, "junk"}, {102, "truncated"}, {103, "huge"},
-                 {104, "null"},         {1, nullptr}};
+    } cases[] = {{999, "no such name"}, {101, "junk"}, {102, "truncated"},
+                 {103, "huge"},         {104, "null"}, {1, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
         Loaded byNumber(new CBitmap(c.number));
@@ -79,7 +80,8 @@ class BitmapFiles : public ::testing::Test {
         dir = pattern;
     }
     void TearDown() override {
-        for (const std::string& f : files) std::remove(f.c_str());
+        for (const std::string& f : files)
+            std::remove(f.c_str());
         rmdir(dir.c_str());
     }
     std::string write(const char* name, const std::vector<unsigned char>& bytes) {
@@ -206,8 +208,8 @@ TEST(BitmapDraw, ImageAlphaIsRespectedAndNullContextIsHarmless) {
         cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
         cairo_paint(cr);
     });
-    static const EmbeddedResource entry[] = {{110, "half black", halfBlack.data(),
-                                              unsigned(halfBlack.size())}};
+    static const EmbeddedResource entry[] = {
+        {110, "half black", halfBlack.data(), unsigned(halfBlack.size())}};
     registerEmbeddedResources(entry, 1);
     Loaded image(new CBitmap(110));
     image.bitmap->draw(nullptr, CRect(0, 0, 4, 4));

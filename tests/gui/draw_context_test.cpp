@@ -48,7 +48,7 @@ TEST(DrawContext, EllipseFillsItsCentreAndLeavesCornersAlone) {
             dc->drawEllipse(CRect(10, 10, 50, 40), style);
         });
         EXPECT_EQ(canvas.at(30, 25), style == kDrawStroked ? kWhite : kBlue);
-        EXPECT_EQ(canvas.at(11, 11), kWhite);  // corner of the box
+        EXPECT_EQ(canvas.at(11, 11), kWhite);                              // corner of the box
         EXPECT_EQ(canvas.at(30, 10), style == kDrawFilled ? kBlue : kRed); // top of the ring
         EXPECT_EQ(canvas.at(30, 9), kWhite);
     }

@@ -14,8 +14,8 @@
 
 namespace VSTGUI {
 inline void PrintTo(const CColor& c, std::ostream* os) {
-    *os << "(" << int(c.red) << ", " << int(c.green) << ", " << int(c.blue) << ", "
-        << int(c.alpha) << ")";
+    *os << "(" << int(c.red) << ", " << int(c.green) << ", " << int(c.blue) << ", " << int(c.alpha)
+        << ")";
 }
 } // namespace VSTGUI
 

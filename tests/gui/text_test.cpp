@@ -11,7 +11,8 @@ namespace {
 using namespace tmxtest;
 
 std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -20,8 +21,8 @@ TEST(Fonts, FacesResolveToMetricCompatibleFamiliesWhateverTheCase) {
         const char* face;
         const char* family; // expected start of the family name, lower case
     } cases[] = {
-        {"Arial", "liberation sans"},   {"ARIAL", "liberation sans"},
-        {"arial", "liberation sans"},   {"Courier New", "liberation mono"},
+        {"Arial", "liberation sans"},       {"ARIAL", "liberation sans"},
+        {"arial", "liberation sans"},       {"Courier New", "liberation mono"},
         {"courier new", "liberation mono"},
     };
     for (const auto& c : cases) {
@@ -77,11 +78,11 @@ TEST(Fonts, SetFontTakesSizeAndStyleAndLeavesTheDescriptionAlone) {
         CCoord expectedSize;
         int32_t expectedStyle;
     } cases[] = {
-        {0, 0, 11, 0, 11, 0},                     // size given
-        {0, 0, 20, kBoldFace, 20, kBoldFace},     // size and style given
-        {16, kItalicFace, 0, -1, 16, kItalicFace}, // both from the description
+        {0, 0, 11, 0, 11, 0},                           // size given
+        {0, 0, 20, kBoldFace, 20, kBoldFace},           // size and style given
+        {16, kItalicFace, 0, -1, 16, kItalicFace},      // both from the description
         {0, kUnderlineFace, 0, -1, 12, kUnderlineFace}, // no size anywhere: current kept
-        {9, 0, -3, 5, 9, 5},                      // a size below 1 is not taken
+        {9, 0, -3, 5, 9, 5},                            // a size below 1 is not taken
     };
     for (const auto& c : cases) {
         Canvas canvas(10, 10);

@@ -59,7 +59,7 @@ TEST(Frame, OwnsItsViewsAndReleasesThemWithItself) {
     EXPECT_EQ(frame->getSystemWindow(), nullptr);
     auto* a = new LogView(CRect(0, 0, 50, 50), "a", log);
     EXPECT_TRUE(frame->addView(a));
-    EXPECT_FALSE(frame->addView(a));       // already in a frame
+    EXPECT_FALSE(frame->addView(a)); // already in a frame
     EXPECT_FALSE(frame->addView(nullptr));
     EXPECT_EQ(a->getFrame(), frame);
     EXPECT_EQ(frame->getNbViews(), 1u);
@@ -158,8 +158,7 @@ TEST(Frame, ViewThatDeclinesThePressGetsNoCapture) {
     p = CPoint(70, 20);
     frame->onMouseMoved(p, kRButton);
     frame->onMouseUp(p, kRButton);
-    EXPECT_EQ(log, (std::vector<std::string>{"a down 10,10 8", "b moved 70,20 8",
-                                             "b up 70,20 8"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a down 10,10 8", "b moved 70,20 8", "b up 70,20 8"}));
     frame->forget();
 }
 

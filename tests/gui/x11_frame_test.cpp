@@ -42,8 +42,10 @@ class DisplayVariable {
         if (value) saved = value, had = true;
     }
     ~DisplayVariable() {
-        if (had) setenv("DISPLAY", saved.c_str(), 1);
-        else unsetenv("DISPLAY");
+        if (had)
+            setenv("DISPLAY", saved.c_str(), 1);
+        else
+            unsetenv("DISPLAY");
     }
 
   private:
@@ -74,7 +76,8 @@ class X11Frame : public ::testing::Test {
         // Xvfb writes its display number once it accepts connections.
         std::string number;
         char ch;
-        while (read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
+        while (read(fds[0], &ch, 1) == 1 && ch != '\n')
+            number += ch;
         close(fds[0]);
         ASSERT_FALSE(number.empty()) << "Xvfb did not start";
         setenv("DISPLAY", (":" + number).c_str(), 1);
@@ -91,8 +94,8 @@ class X11Frame : public ::testing::Test {
 
     // A mapped top-level window standing in for the host's editor window.
     Window makeHostWindow() {
-        const Window host = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 400,
-                                                300, 0, 0, 0);
+        const Window host =
+            XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 400, 300, 0, 0, 0);
         XSelectInput(display, host, StructureNotifyMask | SubstructureNotifyMask);
         XMapWindow(display, host);
         waitForMap(host);
@@ -100,7 +103,8 @@ class X11Frame : public ::testing::Test {
     }
     void waitForMap(Window window) {
         XEvent event;
-        do XNextEvent(display, &event);
+        do
+            XNextEvent(display, &event);
         while (!(event.type == MapNotify && event.xmap.window == window));
     }
 

@@ -8,9 +8,13 @@
 
 namespace VSTGUI {
 
-CBitmap::CBitmap(int32_t resourceNumber) { loadResource(findEmbeddedResource(resourceNumber)); }
+CBitmap::CBitmap(int32_t resourceNumber) {
+    loadResource(findEmbeddedResource(resourceNumber));
+}
 
-CBitmap::CBitmap(const char* resourceName) { loadResource(findEmbeddedResource(resourceName)); }
+CBitmap::CBitmap(const char* resourceName) {
+    loadResource(findEmbeddedResource(resourceName));
+}
 
 CBitmap::CBitmap(platform::Image* decoded) : image(decoded) {}
 
@@ -30,8 +34,12 @@ void CBitmap::loadResource(const EmbeddedResource* resource) {
     if (resource) image = platform::decodePng(resource->data, resource->size);
 }
 
-CCoord CBitmap::getWidth() const { return platform::imageWidth(image); }
-CCoord CBitmap::getHeight() const { return platform::imageHeight(image); }
+CCoord CBitmap::getWidth() const {
+    return platform::imageWidth(image);
+}
+CCoord CBitmap::getHeight() const {
+    return platform::imageHeight(image);
+}
 
 void CBitmap::setTransparentColor(const CColor& color) {
     if (color == transparentColor) return;

@@ -41,8 +41,7 @@ class CBitmap : public CBaseObject {
     // Each puts the part of the image that starts at offset, of rect's size,
     // into rect without scaling. Null context: nothing happens.
     void draw(CDrawContext* context, const CRect& rect, const CPoint& offset = CPoint());
-    void drawTransparent(CDrawContext* context, const CRect& rect,
-                         const CPoint& offset = CPoint());
+    void drawTransparent(CDrawContext* context, const CRect& rect, const CPoint& offset = CPoint());
     // alpha 255 opaque, 0 invisible.
     void drawAlphaBlend(CDrawContext* context, const CRect& rect, const CPoint& offset = CPoint(),
                         uint8_t alpha = 255);

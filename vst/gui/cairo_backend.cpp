@@ -187,8 +187,12 @@ void destroyImage(Image* image) {
     delete image;
 }
 
-int imageWidth(const Image* image) { return image ? image->width : 0; }
-int imageHeight(const Image* image) { return image ? image->height : 0; }
+int imageWidth(const Image* image) {
+    return image ? image->width : 0;
+}
+int imageHeight(const Image* image) {
+    return image ? image->height : 0;
+}
 
 bool readPixel(const Image* image, int x, int y, CColor& out) {
     if (!image || x < 0 || y < 0 || x >= image->width || y >= image->height) return false;
@@ -214,8 +218,10 @@ FcPattern* matchFont(const char* face, int32_t style) {
     if (!pattern) return nullptr;
     const char* family = (face && *face) ? face : "sans-serif";
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcPatternAddInteger(pattern, FC_WEIGHT, (style & kBoldFace) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, (style & kItalicFace) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern, FC_WEIGHT,
+                        (style & kBoldFace) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT,
+                        (style & kItalicFace) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -231,7 +237,8 @@ class FaceCache {
   public:
     cairo_font_face_t* get(const char* face, int32_t style) {
         std::string key = face ? face : "";
-        for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        for (char& ch : key)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         key += (style & kBoldFace) ? "|b" : "|";
         key += (style & kItalicFace) ? "i" : "";
         std::lock_guard<std::mutex> lock(mutex);
@@ -244,7 +251,8 @@ class FaceCache {
     ~FaceCache() { clear(); }
     void clear() {
         std::lock_guard<std::mutex> lock(mutex);
-        for (auto& entry : faces) cairo_font_face_destroy(entry.second);
+        for (auto& entry : faces)
+            cairo_font_face_destroy(entry.second);
         faces.clear();
     }
 
@@ -288,8 +296,7 @@ std::string validUtf8(const char* text) {
             }
             code = (code << 6) | (p[i] & 0x3f);
         }
-        const bool valid = length == 1 ||
-                           (length == 2 && code >= 0x80) ||
+        const bool valid = length == 1 || (length == 2 && code >= 0x80) ||
                            (length == 3 && code >= 0x800 && (code < 0xd800 || code > 0xdfff)) ||
                            (length == 4 && code >= 0x10000 && code <= 0x10ffff);
         if (valid) {
@@ -306,7 +313,9 @@ std::string validUtf8(const char* text) {
 
 } // namespace
 
-void releaseFontFaces() { faceCache().clear(); }
+void releaseFontFaces() {
+    faceCache().clear();
+}
 
 std::string matchedFontFamily(const char* face, int32_t style) {
     std::string family;
@@ -398,8 +407,9 @@ struct CDrawContext::Impl {
                               color.alpha / 255.0);
     }
 
-    // Fills with the fill colour and/or strokes with the frame colour the path
-    // that makePath builds; outline is the path to stroke (may differ).
+    // By style: fills the path that fillPath builds with the fill colour, and
+    // strokes the one that outlinePath builds (half a pixel further in, so
+    // that the line covers whole pixels) with the frame colour.
     template <typename Fill, typename Outline>
     void paintShape(cairo_t* c, int32_t style, Fill fillPath, Outline outlinePath) {
         if (style == kDrawFilled || style == kDrawFilledAndStroked) {
@@ -446,29 +456,39 @@ CDrawContext::~CDrawContext() {
     delete impl;
 }
 
-bool CDrawContext::isValid() const { return impl && impl->target; }
+bool CDrawContext::isValid() const {
+    return impl && impl->target;
+}
 
 void CDrawContext::setDrawMode(int32_t mode) {
     if (!impl) return;
     impl->drawMode = mode;
     if (cairo_t* c = impl->context())
-        cairo_set_antialias(c, mode == kAntiAliasing ? CAIRO_ANTIALIAS_DEFAULT
-                                                     : CAIRO_ANTIALIAS_NONE);
+        cairo_set_antialias(c,
+                            mode == kAntiAliasing ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
 }
-int32_t CDrawContext::getDrawMode() const { return impl ? impl->drawMode : kCopyMode; }
+int32_t CDrawContext::getDrawMode() const {
+    return impl ? impl->drawMode : kCopyMode;
+}
 
 void CDrawContext::setFontColor(const CColor& color) {
     if (impl) impl->fontColor = color;
 }
-CColor CDrawContext::getFontColor() const { return impl ? impl->fontColor : CColor(); }
+CColor CDrawContext::getFontColor() const {
+    return impl ? impl->fontColor : CColor();
+}
 void CDrawContext::setFillColor(const CColor& color) {
     if (impl) impl->fillColor = color;
 }
-CColor CDrawContext::getFillColor() const { return impl ? impl->fillColor : CColor(); }
+CColor CDrawContext::getFillColor() const {
+    return impl ? impl->fillColor : CColor();
+}
 void CDrawContext::setFrameColor(const CColor& color) {
     if (impl) impl->frameColor = color;
 }
-CColor CDrawContext::getFrameColor() const { return impl ? impl->frameColor : CColor(); }
+CColor CDrawContext::getFrameColor() const {
+    return impl ? impl->frameColor : CColor();
+}
 
 void CDrawContext::setFont(const CFontDesc* font, CCoord size, int32_t style) {
     if (!isValid() || !font) return;
@@ -481,7 +501,9 @@ void CDrawContext::setFont(const CFontDesc* font, CCoord size, int32_t style) {
     impl->face = platform::faceCache().get(font->getName(), styleBits);
 }
 
-const CFontDesc* CDrawContext::getFont() const { return impl ? impl->font : nullptr; }
+const CFontDesc* CDrawContext::getFont() const {
+    return impl ? impl->font : nullptr;
+}
 
 CCoord CDrawContext::getFontSize() const {
     return impl && impl->font ? impl->font->getSize() : 0;
@@ -520,7 +542,9 @@ void CDrawContext::lineTo(const CPoint& point) {
     cairo_set_line_cap(c, CAIRO_LINE_CAP_BUTT);
 }
 
-CPoint CDrawContext::getPenPosition() const { return impl ? impl->pen : CPoint(); }
+CPoint CDrawContext::getPenPosition() const {
+    return impl ? impl->pen : CPoint();
+}
 
 void CDrawContext::drawRect(const CRect& rect, int32_t style) {
     cairo_t* c = isValid() ? impl->context() : nullptr;
@@ -600,8 +624,10 @@ TextPlacement placeText(cairo_t* c, const std::string& text, const CRect& r, int
     cairo_font_extents_t font;
     cairo_font_extents(c, &font);
     double x = r.left;
-    if (align == kCenterText) x = r.left + (r.width() - extents.x_advance) / 2;
-    else if (align == kRightText) x = r.right - extents.x_advance;
+    if (align == kCenterText)
+        x = r.left + (r.width() - extents.x_advance) / 2;
+    else if (align == kRightText)
+        x = r.right - extents.x_advance;
     const double baseline = r.top + (r.height() - (font.ascent + font.descent)) / 2 + font.ascent;
     return {std::round(x), std::round(baseline), extents.x_advance};
 }
@@ -629,8 +655,7 @@ void CDrawContext::drawString(const char* text, const CRect& rect, int16_t, int3
 
 void CDrawContext::drawStringUTF8(const char* text, const CPoint& baselineStart, bool antialias) {
     cairo_t* c = isValid() ? impl->context() : nullptr;
-    if (!c || !text || !*text || !std::isfinite(baselineStart.x) ||
-        !std::isfinite(baselineStart.y))
+    if (!c || !text || !*text || !std::isfinite(baselineStart.x) || !std::isfinite(baselineStart.y))
         return;
     const std::string valid = platform::validUtf8(text);
     cairo_save(c);
@@ -676,10 +701,12 @@ void CDrawContext::resetClipRect() {
     if (isValid()) setClipRect(CRect(0, 0, impl->target->width, impl->target->height));
 }
 
-CRect CDrawContext::getClipRect() const { return isValid() ? impl->clip : CRect(); }
+CRect CDrawContext::getClipRect() const {
+    return isValid() ? impl->clip : CRect();
+}
 
-void CDrawContext::drawImage(const platform::Image* image, const CRect& dest,
-                             const CPoint& source, uint8_t alpha) {
+void CDrawContext::drawImage(const platform::Image* image, const CRect& dest, const CPoint& source,
+                             uint8_t alpha) {
     cairo_t* c = isValid() ? impl->context() : nullptr;
     const CRect r = normalized(dest);
     // Offsets beyond any image's size would only overflow cairo's coordinates.
@@ -694,8 +721,10 @@ void CDrawContext::drawImage(const platform::Image* image, const CRect& dest,
     cairo_clip(c);
     cairo_set_source_surface(c, image->surface, x - std::round(source.x), y - std::round(source.y));
     cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_NEAREST);
-    if (alpha == 255) cairo_paint(c);
-    else cairo_paint_with_alpha(c, alpha / 255.0);
+    if (alpha == 255)
+        cairo_paint(c);
+    else
+        cairo_paint_with_alpha(c, alpha / 255.0);
     cairo_restore(c);
 }
 

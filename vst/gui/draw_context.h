@@ -87,8 +87,7 @@ class CDrawContext {
 
     void drawRect(const CRect& rect, int32_t style = kDrawStroked);
     void drawEllipse(const CRect& rect, int32_t style = kDrawStroked);
-    void drawArc(const CRect& rect, float startAngle, float endAngle,
-                 int32_t style = kDrawStroked);
+    void drawArc(const CRect& rect, float startAngle, float endAngle, int32_t style = kDrawStroked);
 
     // One line of text in the font colour, aligned in rect and clipped to it.
     // opaque is accepted and has no effect. Text is always smoothed here.

@@ -5,6 +5,8 @@ namespace VSTGUI {
 CFontDesc::CFontDesc(const char* faceName, CCoord pixelSize, int32_t styleBits)
     : name(faceName ? faceName : ""), size(pixelSize), style(styleBits) {}
 
-void CFontDesc::setName(const char* newName) { name = newName ? newName : ""; }
+void CFontDesc::setName(const char* newName) {
+    name = newName ? newName : "";
+}
 
 } // namespace VSTGUI

@@ -23,14 +23,17 @@ CFrame::CFrame(const CRect& frameSize, void* parentWindow, void* editorPointer)
     const int height = sideLength(frameSize.height());
     if (width == 0 || height == 0) return;
     if (parentWindow) {
-        window = platform::Window::open(parentWindow, static_cast<int>(std::lround(frameSize.left)),
-                                        static_cast<int>(std::lround(frameSize.top)), width, height);
+        window =
+            platform::Window::open(parentWindow, static_cast<int>(std::lround(frameSize.left)),
+                                   static_cast<int>(std::lround(frameSize.top)), width, height);
         if (!window) return;
     }
     // Black until the views first paint, as an empty window would look.
     image = platform::createImage(width, height, kBlackCColor);
-    if (!image) window.reset();
-    else bounds = CRect(0, 0, width, height);
+    if (!image)
+        window.reset();
+    else
+        bounds = CRect(0, 0, width, height);
 }
 
 CFrame::~CFrame() {
@@ -39,11 +42,17 @@ CFrame::~CFrame() {
     platform::destroyImage(image);
 }
 
-bool CFrame::isValid() const { return image != nullptr; }
+bool CFrame::isValid() const {
+    return image != nullptr;
+}
 
-void* CFrame::getSystemWindow() const { return window ? window->nativeHandle() : nullptr; }
+void* CFrame::getSystemWindow() const {
+    return window ? window->nativeHandle() : nullptr;
+}
 
-int CFrame::getEventDescriptor() const { return window ? window->eventDescriptor() : -1; }
+int CFrame::getEventDescriptor() const {
+    return window ? window->eventDescriptor() : -1;
+}
 
 void CFrame::invalidRect(const CRect& rect) {
     const CRect clipped = rect.intersected(bounds);
@@ -69,21 +78,37 @@ void CFrame::dispatchEvents() {
     if (!window) return;
     std::vector<platform::Event> events;
     window->readEvents(events);
+    bool exposed = false;
     for (platform::Event& e : events) {
         CPoint where = e.where;
         switch (e.type) {
         case platform::Event::Exposed:
-            // The image still holds the last paint; a copy is enough.
-            if (painted) window->present(image);
-            else invalid();
+            exposed = true;
             break;
-        case platform::Event::MouseDown: onMouseDown(where, e.buttons); break;
-        case platform::Event::MouseUp: onMouseUp(where, e.buttons); break;
-        case platform::Event::MouseMoved: onMouseMoved(where, e.buttons); break;
-        case platform::Event::KeyDown: onKeyDown(e.key); break;
-        case platform::Event::KeyUp: onKeyUp(e.key); break;
+        case platform::Event::MouseDown:
+            onMouseDown(where, e.buttons);
+            break;
+        case platform::Event::MouseUp:
+            onMouseUp(where, e.buttons);
+            break;
+        case platform::Event::MouseMoved:
+            onMouseMoved(where, e.buttons);
+            break;
+        case platform::Event::KeyDown:
+            onKeyDown(e.key);
+            break;
+        case platform::Event::KeyUp:
+            onKeyUp(e.key);
+            break;
         }
     }
+    // The image still holds the last paint, so uncovered parts only need a
+    // copy, unless a repaint (which copies too) is due anyway.
+    if (!exposed) return;
+    if (!painted)
+        invalidRect(bounds);
+    else if (!isDirty())
+        window->present(image);
 }
 
 void CFrame::paint() {
@@ -103,6 +128,8 @@ bool CFrame::getPixel(int x, int y, CColor& out) const {
     return platform::readPixel(image, x, y, out);
 }
 
-bool CFrame::writePng(const char* path) const { return platform::writePng(image, path); }
+bool CFrame::writePng(const char* path) const {
+    return platform::writePng(image, path);
+}
 
 } // namespace VSTGUI

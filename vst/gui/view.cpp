@@ -17,8 +17,12 @@ CMouseEventResult CView::onMouseUp(CPoint&, const CButtonState&) {
 CMouseEventResult CView::onMouseMoved(CPoint&, const CButtonState&) {
     return kMouseEventNotImplemented;
 }
-int32_t CView::onKeyDown(VstKeyCode&) { return -1; }
-int32_t CView::onKeyUp(VstKeyCode&) { return -1; }
+int32_t CView::onKeyDown(VstKeyCode&) {
+    return -1;
+}
+int32_t CView::onKeyUp(VstKeyCode&) {
+    return -1;
+}
 
 void CView::invalidRect(const CRect& rect) {
     if (parentContainer) parentContainer->invalidRect(rect);
@@ -30,6 +34,8 @@ void CView::setViewSize(const CRect& newSize) {
     invalid();
 }
 
-CFrame* CView::getFrame() const { return parentContainer ? parentContainer->getFrame() : nullptr; }
+CFrame* CView::getFrame() const {
+    return parentContainer ? parentContainer->getFrame() : nullptr;
+}
 
 } // namespace VSTGUI

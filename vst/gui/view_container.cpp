@@ -8,7 +8,9 @@ namespace VSTGUI {
 
 CViewContainer::CViewContainer(const CRect& viewSize) : CView(viewSize) {}
 
-CViewContainer::~CViewContainer() { removeAll(true); }
+CViewContainer::~CViewContainer() {
+    removeAll(true);
+}
 
 bool CViewContainer::addView(CView* view) {
     if (!view || view->parentContainer || view == this) return false;
@@ -30,7 +32,8 @@ bool CViewContainer::removeView(CView* view, bool withForget) {
 }
 
 void CViewContainer::removeAll(bool withForget) {
-    while (!children.empty()) removeView(children.back(), withForget);
+    while (!children.empty())
+        removeView(children.back(), withForget);
 }
 
 bool CViewContainer::contains(const CView* view) const {

@@ -76,10 +76,14 @@ int32_t heldButtons(unsigned int state) {
 // 0 for the wheel and other buttons, which the kit has no word for.
 int32_t pressedButton(unsigned int button) {
     switch (button) {
-    case Button1: return kLButton;
-    case Button2: return kMButton;
-    case Button3: return kRButton;
-    default: return 0;
+    case Button1:
+        return kLButton;
+    case Button2:
+        return kMButton;
+    case Button3:
+        return kRButton;
+    default:
+        return 0;
     }
 }
 
@@ -139,7 +143,8 @@ class X11Window : public Window {
                 e.type = x.type == KeyPress ? Event::KeyDown : Event::KeyUp;
                 e.key = keyCode(x.xkey);
                 break;
-            default: continue;
+            default:
+                continue;
             }
             out.push_back(e);
         }
@@ -196,8 +201,8 @@ std::unique_ptr<Window> Window::open(void* parent, int x, int y, int width, int 
                 if (window) XDestroyWindow(display, window);
                 window = 0;
             } else {
-                target = cairo_xlib_surface_create(display, window, attributes.visual, width,
-                                                   height);
+                target =
+                    cairo_xlib_surface_create(display, window, attributes.visual, width, height);
                 if (cairo_surface_status(target) != CAIRO_STATUS_SUCCESS) {
                     cairo_surface_destroy(target);
                     target = nullptr;
