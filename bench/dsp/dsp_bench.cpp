@@ -2,6 +2,7 @@
 // FFTW_MEASURE) and against a plain radix-2 FFT. Prints tables; no gates.
 #include "bench_timer.h"
 #include "fft.h"
+#include "mdct.h"
 #include "radix2_reference.h"
 
 #include <fftw3.h>
@@ -74,10 +75,87 @@ void BenchFft() {
                 "ours/r2: forward + gather (natural order) vs the radix-2 reference.\n\n");
 }
 
+
+// MDCT of N values through FFTW: fold to N/2 values, then FFTW's DCT-IV
+// (REDFT11, which carries a factor 2); the inverse is DCT-IV then unfold.
+class FftwMdct {
+  public:
+    explicit FftwMdct(int32_t n)
+        : size(n), half(n / 2), folded(static_cast<size_t>(n / 2)), spectrum(static_cast<size_t>(n / 2)),
+          plan(fftw_plan_r2r_1d(n / 2, folded.data, spectrum.data, FFTW_REDFT11, FFTW_MEASURE)) {}
+    ~FftwMdct() { fftw_destroy_plan(plan); }
+    FftwMdct(const FftwMdct&) = delete;
+    FftwMdct& operator=(const FftwMdct&) = delete;
+
+    // out[k] = (4/N) sum_j in[j] K(j, k), the scaling of the fast path.
+    void Forward(const double* in, double* out) {
+        const int32_t m = half, m2 = half / 2;
+        const double scale = 2.0 / size; // DCT-IV of FFTW doubles
+        double* u = folded.data;
+        for (int32_t j = 0; j < m2; ++j) u[j] = -(in[3 * m2 - 1 - j] + in[3 * m2 + j]) * scale;
+        for (int32_t j = m2; j < m; ++j) u[j] = (in[j - m2] - in[3 * m2 - 1 - j]) * scale;
+        fftw_execute_r2r(plan, u, out);
+    }
+    // out[j] = sum_k in[k] K(j, k) (times 2 from FFTW; timing only).
+    void Inverse(const double* in, double* out) {
+        const int32_t m = half, m2 = half / 2;
+        fftw_execute_r2r(plan, const_cast<double*>(in), spectrum.data);
+        const double* v = spectrum.data;
+        for (int32_t j = 0; j < m2; ++j) {
+            out[3 * m2 - 1 - j] = -v[j];
+            out[3 * m2 + j] = -v[j];
+        }
+        for (int32_t j = m2; j < m; ++j) {
+            out[j - m2] = v[j];
+            out[3 * m2 - 1 - j] = -v[j];
+        }
+    }
+
+  private:
+    int32_t size, half;
+    FftwBuffer folded, spectrum;
+    fftw_plan plan;
+};
+
+void BenchMdct() {
+    std::printf("MDCT, double, N values -> N/2 coefficients; ns per transform (best of 5)\n");
+    std::printf("%6s %10s %10s %10s %10s %8s %8s %9s %9s\n", "N", "ours fwd", "ours inv", "fftw fwd",
+                "fftw inv", "fwd/fftw", "inv/fftw", "fwd diff", "inv diff");
+    for (int32_t n = 64; n <= 8192; n *= 2) {
+        const size_t doubles = static_cast<size_t>(n);
+        const std::vector<double> input = RandomInput(doubles);
+        MdctSetup* setup = MdctCreate(n);
+        FftwMdct reference(n);
+        FftwBuffer coefficients(doubles), values(doubles);
+        double* c = coefficients.data;
+        double* v = values.data;
+        // Input and output are separate: the input stays as it is, no refill needed.
+        const double oursFwd = TimePerCall(v, input.data(), doubles, 2, [&] { MdctForward(setup, v, c); });
+        const double fftwFwd = TimePerCall(v, input.data(), doubles, 2, [&] { reference.Forward(v, c); });
+        const double oursInv = TimePerCall(c, input.data(), doubles / 2, 2, [&] { MdctInverse(setup, c, v); });
+        const double fftwInv = TimePerCall(c, input.data(), doubles / 2, 2, [&] { reference.Inverse(c, v); });
+
+        std::vector<double> ours(doubles), theirs(doubles);
+        MdctForward(setup, input.data(), ours.data());
+        reference.Forward(input.data(), theirs.data());
+        double forwardDiff = 0, inverseDiff = 0;
+        for (int32_t k = 0; k < n / 2; ++k) forwardDiff = std::max(forwardDiff, std::abs(ours[k] - theirs[k]));
+        MdctInverse(setup, input.data(), ours.data());
+        reference.Inverse(input.data(), theirs.data());
+        for (int32_t j = 0; j < n; ++j) inverseDiff = std::max(inverseDiff, std::abs(2 * ours[j] - theirs[j]));
+
+        std::printf("%6d %10.1f %10.1f %10.1f %10.1f %8.2f %8.2f %9.1e %9.1e\n", n, oursFwd, oursInv,
+                    fftwFwd, fftwInv, oursFwd / fftwFwd, oursInv / fftwInv, forwardDiff, inverseDiff);
+        MdctDestroy(setup);
+    }
+    std::printf("\n");
+}
+
 } // namespace
 
 int main() {
     FftEnsureInit();
     BenchFft();
+    BenchMdct();
     return 0;
 }
