@@ -30,7 +30,7 @@ std::vector<double> RandomInput(size_t doubles) {
 }
 
 void BenchFft() {
-    std::printf("Complex FFT, double, in place; ns per transform (best of 5)\n");
+    std::printf("Complex FFT, double, in place; ns per transform (best of 15 interleaved rounds)\n");
     std::printf("%6s %10s %10s %10s %10s %10s %8s %8s %10s %9s %8s\n", "n", "ours fwd", "ours inv",
                 "ours+gath", "fftw fwd", "fftw inv", "fwd/fftw", "inv/fftw", "radix-2", "ours/r2",
                 "max diff");
@@ -45,15 +45,19 @@ void BenchFft() {
         const Radix2Fft radix2(n);
         double* x = buffer.data;
 
-        const double oursFwd = TimePerCall(x, input.data(), doubles, n, [&] { FftDispatch(L, x, kFftForward); });
-        const double oursInv = TimePerCall(x, input.data(), doubles, n, [&] { FftDispatch(L, x, kFftInverse); });
-        const double oursNatural = TimePerCall(x, input.data(), doubles, n, [&] {
-            FftDispatch(L, x, kFftForward);
-            FftDispatch(L, x, kFftGather);
+        const std::vector<double> t = TimeCandidates(x, input.data(), doubles, n, {
+            [&] { FftDispatch(L, x, kFftForward); },
+            [&] { FftDispatch(L, x, kFftInverse); },
+            [&] {
+                FftDispatch(L, x, kFftForward);
+                FftDispatch(L, x, kFftGather);
+            },
+            [&] { fftw_execute(forwardPlan); },
+            [&] { fftw_execute(backwardPlan); },
+            [&] { radix2.Forward(x); },
         });
-        const double fftwFwd = TimePerCall(x, input.data(), doubles, n, [&] { fftw_execute(forwardPlan); });
-        const double fftwInv = TimePerCall(x, input.data(), doubles, n, [&] { fftw_execute(backwardPlan); });
-        const double r2 = TimePerCall(x, input.data(), doubles, n, [&] { radix2.Forward(x); });
+        const double oursFwd = t[0], oursInv = t[1], oursNatural = t[2], fftwFwd = t[3], fftwInv = t[4],
+                     r2 = t[5];
 
         // Sanity: natural-order result against FFTW's.
         std::copy(input.begin(), input.end(), x);
@@ -118,7 +122,7 @@ class FftwMdct {
 };
 
 void BenchMdct() {
-    std::printf("MDCT, double, N values -> N/2 coefficients; ns per transform (best of 5)\n");
+    std::printf("MDCT, double, N values -> N/2 coefficients; ns per transform (best of 15 interleaved rounds)\n");
     std::printf("%6s %10s %10s %10s %10s %8s %8s %9s %9s\n", "N", "ours fwd", "ours inv", "fftw fwd",
                 "fftw inv", "fwd/fftw", "inv/fftw", "fwd diff", "inv diff");
     for (int32_t n = 64; n <= 8192; n *= 2) {
@@ -130,10 +134,15 @@ void BenchMdct() {
         double* c = coefficients.data;
         double* v = values.data;
         // Input and output are separate: the input stays as it is, no refill needed.
-        const double oursFwd = TimePerCall(v, input.data(), doubles, 2, [&] { MdctForward(setup, v, c); });
-        const double fftwFwd = TimePerCall(v, input.data(), doubles, 2, [&] { reference.Forward(v, c); });
-        const double oursInv = TimePerCall(c, input.data(), doubles / 2, 2, [&] { MdctInverse(setup, c, v); });
-        const double fftwInv = TimePerCall(c, input.data(), doubles / 2, 2, [&] { reference.Inverse(c, v); });
+        const std::vector<double> forward = TimeCandidates(v, input.data(), doubles, 2, {
+            [&] { MdctForward(setup, v, c); },
+            [&] { reference.Forward(v, c); },
+        });
+        const std::vector<double> inverse = TimeCandidates(c, input.data(), doubles / 2, 2, {
+            [&] { MdctInverse(setup, c, v); },
+            [&] { reference.Inverse(c, v); },
+        });
+        const double oursFwd = forward[0], fftwFwd = forward[1], oursInv = inverse[0], fftwInv = inverse[1];
 
         std::vector<double> ours(doubles), theirs(doubles);
         MdctForward(setup, input.data(), ours.data());

@@ -10,226 +10,303 @@
 #include "fft_sizes.h"
 #include "fft_tables.h"
 
+#include <cstddef>
+
 using namespace fftcx;
 
 namespace {
 
-// Quarters of a block at position k (in complex values, q = N/4).
-struct Quarters {
-    double *p0, *p1, *p2, *p3;
-};
-inline Quarters At(double* b, int32_t k, int32_t q) {
-    double* p0 = b + 2 * k;
-    return {p0, p0 + 2 * q, p0 + 4 * q, p0 + 6 * q};
-}
+// The four quarters of a block at one position: p points at b[k], the others
+// follow at a stride of q complex values (`stride` doubles).
 
 // Forward butterfly: sums to the first two quarters; z = t + iu and
 // z2 = t - iu (t = a0 - a2, u = a1 - a3) left for the twiddle products.
-inline void ForwardHead(const Quarters& p, Cx& z, Cx& z2) {
-    const Cx a0 = Load(p.p0), a1 = Load(p.p1), a2 = Load(p.p2), a3 = Load(p.p3);
-    Store(p.p0, a0 + a2);
-    Store(p.p1, a1 + a3);
+inline void ForwardHead(double* p, std::ptrdiff_t stride, Cx& z, Cx& z2) {
+    const Cx a0 = Load(p), a1 = Load(p + stride), a2 = Load(p + 2 * stride), a3 = Load(p + 3 * stride);
+    Store(p, a0 + a2);
+    Store(p + stride, a1 + a3);
     const Cx t = a0 - a2;
     const Cx iu = MulI(a1 - a3);
     z = t + iu;
     z2 = t - iu;
 }
-inline void ForwardStepPlain(double* b, int32_t k, int32_t q) {
-    const Quarters p = At(b, k, q);
+inline void ForwardStepPlain(double* p, std::ptrdiff_t stride) {
     Cx z, z2;
-    ForwardHead(p, z, z2);
-    Store(p.p2, z);
-    Store(p.p3, z2);
+    ForwardHead(p, stride, z, z2);
+    Store(p + 2 * stride, z);
+    Store(p + 3 * stride, z2);
 }
-inline void ForwardStep(double* b, int32_t k, int32_t q, Twiddle w) {
-    const Quarters p = At(b, k, q);
+inline void ForwardStep(double* p, std::ptrdiff_t stride, Twiddle w) {
     Cx z, z2;
-    ForwardHead(p, z, z2);
-    Store(p.p2, Mul(z, w));
-    Store(p.p3, MulConj(z2, w));
+    ForwardHead(p, stride, z, z2);
+    Store(p + 2 * stride, Mul(z, w));
+    Store(p + 3 * stride, MulConj(z2, w));
 }
-inline void ForwardStepEighth(double* b, int32_t k, int32_t q) {
-    const Quarters p = At(b, k, q);
+inline void ForwardStepEighth(double* p, std::ptrdiff_t stride) {
     Cx z, z2;
-    ForwardHead(p, z, z2);
-    Store(p.p2, MulEighth(z, kFftR));
-    Store(p.p3, MulEighthConj(z2, kFftR));
+    ForwardHead(p, stride, z, z2);
+    Store(p + 2 * stride, MulEighth(z, kFftR));
+    Store(p + 3 * stride, MulEighthConj(z2, kFftR));
 }
 
 // Inverse butterfly on the already rotated upper quarters h2 and h3.
-inline void InverseTail(const Quarters& p, Cx h2, Cx h3) {
-    const Cx a0 = Load(p.p0), a1 = Load(p.p1);
+inline void InverseTail(double* p, std::ptrdiff_t stride, Cx h2, Cx h3) {
+    const Cx a0 = Load(p), a1 = Load(p + stride);
     const Cx sum = h2 + h3;
     const Cx iDiff = MulI(h2 - h3);
-    Store(p.p0, a0 + sum);
-    Store(p.p2, a0 - sum);
-    Store(p.p1, a1 - iDiff);
-    Store(p.p3, a1 + iDiff);
+    Store(p, a0 + sum);
+    Store(p + 2 * stride, a0 - sum);
+    Store(p + stride, a1 - iDiff);
+    Store(p + 3 * stride, a1 + iDiff);
 }
-inline void InverseStepPlain(double* b, int32_t k, int32_t q) {
-    const Quarters p = At(b, k, q);
-    InverseTail(p, Load(p.p2), Load(p.p3));
+inline void InverseStepPlain(double* p, std::ptrdiff_t stride) {
+    InverseTail(p, stride, Load(p + 2 * stride), Load(p + 3 * stride));
 }
-inline void InverseStep(double* b, int32_t k, int32_t q, Twiddle w) {
-    const Quarters p = At(b, k, q);
-    InverseTail(p, MulConj(Load(p.p2), w), Mul(Load(p.p3), w));
+inline void InverseStep(double* p, std::ptrdiff_t stride, Twiddle w) {
+    InverseTail(p, stride, MulConj(Load(p + 2 * stride), w), Mul(Load(p + 3 * stride), w));
 }
-inline void InverseStepEighth(double* b, int32_t k, int32_t q) {
-    const Quarters p = At(b, k, q);
-    InverseTail(p, MulEighthConj(Load(p.p2), kFftR), MulEighth(Load(p.p3), kFftR));
+inline void InverseStepEighth(double* p, std::ptrdiff_t stride) {
+    InverseTail(p, stride, MulEighthConj(Load(p + 2 * stride), kFftR),
+                MulEighth(Load(p + 3 * stride), kFftR));
 }
 
-inline void Butterfly2(double* b) {
-    const Cx a = Load(b), c = Load(b + 2);
-    Store(b, a + c);
-    Store(b + 2, a - c);
+// Kernels of sizes 2 to 16 on values held in registers: the same recursion,
+// written out, with the twiddles as constants.
+inline void Butterfly2(Cx& a, Cx& b) {
+    const Cx sum = a + b;
+    b = a - b;
+    a = sum;
+}
+inline void Forward4(Cx* v) {
+    const Cx t = v[0] - v[2], iu = MulI(v[1] - v[3]);
+    v[0] = v[0] + v[2];
+    v[1] = v[1] + v[3];
+    v[2] = t + iu;
+    v[3] = t - iu;
+    Butterfly2(v[0], v[1]);
+}
+inline void Inverse4(Cx* v) {
+    Butterfly2(v[0], v[1]);
+    const Cx sum = v[2] + v[3], iDiff = MulI(v[2] - v[3]);
+    const Cx a0 = v[0], a1 = v[1];
+    v[0] = a0 + sum;
+    v[2] = a0 - sum;
+    v[1] = a1 - iDiff;
+    v[3] = a1 + iDiff;
+}
+// Forward butterfly on register values at k, k+q, k+2q, k+3q.
+template <typename Rotate, typename RotateConj>
+inline void ForwardValues(Cx& a0, Cx& a1, Cx& a2, Cx& a3, Rotate rotate, RotateConj rotateConj) {
+    const Cx t = a0 - a2, iu = MulI(a1 - a3);
+    a0 = a0 + a2;
+    a1 = a1 + a3;
+    a2 = rotate(t + iu);
+    a3 = rotateConj(t - iu);
+}
+template <typename Rotate, typename RotateConj>
+inline void InverseValues(Cx& a0, Cx& a1, Cx& a2, Cx& a3, Rotate rotate, RotateConj rotateConj) {
+    const Cx h2 = rotateConj(a2), h3 = rotate(a3);
+    const Cx sum = h2 + h3, iDiff = MulI(h2 - h3);
+    const Cx b0 = a0, b1 = a1;
+    a0 = b0 + sum;
+    a2 = b0 - sum;
+    a1 = b1 - iDiff;
+    a3 = b1 + iDiff;
+}
+inline Cx Same(Cx a) { return a; }
+inline Cx Eighth(Cx a) { return MulEighth(a, kFftR); }
+inline Cx EighthConj(Cx a) { return MulEighthConj(a, kFftR); }
+
+inline void Forward8(Cx* v) {
+    ForwardValues(v[0], v[2], v[4], v[6], Same, Same);
+    ForwardValues(v[1], v[3], v[5], v[7], Eighth, EighthConj);
+    Forward4(v);
+    Butterfly2(v[4], v[5]);
+    Butterfly2(v[6], v[7]);
+}
+inline void Inverse8(Cx* v) {
+    Inverse4(v);
+    Butterfly2(v[4], v[5]);
+    Butterfly2(v[6], v[7]);
+    InverseValues(v[0], v[2], v[4], v[6], Same, Same);
+    InverseValues(v[1], v[3], v[5], v[7], Eighth, EighthConj);
 }
 
-inline void Kernel4(double* b) {
-    ForwardStepPlain(b, 0, 1);
-    Butterfly2(b);
+const Twiddle kW16a = MakeTwiddle(kFftC8, kFftS8); // e^(i pi/8)
+const Twiddle kW16b = MakeTwiddle(kFftS8, kFftC8); // e^(i 3pi/8)
+inline Cx Rot16a(Cx a) { return Mul(a, kW16a); }
+inline Cx Rot16aConj(Cx a) { return MulConj(a, kW16a); }
+inline Cx Rot16b(Cx a) { return Mul(a, kW16b); }
+inline Cx Rot16bConj(Cx a) { return MulConj(a, kW16b); }
+
+inline void Forward16(Cx* v) {
+    ForwardValues(v[0], v[4], v[8], v[12], Same, Same);
+    ForwardValues(v[1], v[5], v[9], v[13], Rot16a, Rot16aConj);
+    ForwardValues(v[2], v[6], v[10], v[14], Eighth, EighthConj);
+    ForwardValues(v[3], v[7], v[11], v[15], Rot16b, Rot16bConj);
+    Forward4(v + 8);
+    Forward4(v + 12);
+    Forward8(v);
 }
-inline void InverseKernel4(double* b) {
-    Butterfly2(b);
-    InverseStepPlain(b, 0, 1);
+inline void Inverse16(Cx* v) {
+    Inverse8(v);
+    Inverse4(v + 8);
+    Inverse4(v + 12);
+    InverseValues(v[0], v[4], v[8], v[12], Same, Same);
+    InverseValues(v[1], v[5], v[9], v[13], Rot16a, Rot16aConj);
+    InverseValues(v[2], v[6], v[10], v[14], Eighth, EighthConj);
+    InverseValues(v[3], v[7], v[11], v[15], Rot16b, Rot16bConj);
 }
 
-inline void Kernel8(double* b) {
-    ForwardStepPlain(b, 0, 2);
-    ForwardStepEighth(b, 1, 2);
-    Kernel4(b);
-    Butterfly2(b + 8);
-    Butterfly2(b + 12);
-}
-inline void InverseKernel8(double* b) {
-    InverseKernel4(b);
-    Butterfly2(b + 8);
-    Butterfly2(b + 12);
-    InverseStepPlain(b, 0, 2);
-    InverseStepEighth(b, 1, 2);
+// Load a block into registers, run a kernel, store it back.
+template <int32_t N, void (*Kernel)(Cx*)>
+inline void OnRegisters(double* b) {
+    Cx v[N];
+    for (int32_t i = 0; i < N; ++i) v[i] = Load(b + 2 * i);
+    Kernel(v);
+    for (int32_t i = 0; i < N; ++i) Store(b + 2 * i, v[i]);
 }
 
-inline void Kernel16(double* b) {
-    ForwardStepPlain(b, 0, 4);
-    ForwardStep(b, 1, 4, MakeTwiddle(kFftC8, kFftS8));
-    ForwardStepEighth(b, 2, 4);
-    ForwardStep(b, 3, 4, MakeTwiddle(kFftS8, kFftC8));
-    Kernel4(b + 16);
-    Kernel4(b + 24);
-    Kernel8(b);
+// Pass over the q = N/4 positions of a block of size N, two per step. Up to
+// 512 the table covers k = 1 .. q - 1 directly (entry k - 1). From 1024 on it
+// holds only the first eighth: below N/8 it is read forwards, N/8 itself is
+// e^(i pi/4), and above, w(k) is entry q - k - 1 with cosine and sine exchanged
+// (angle pi/2 - a), read backwards.
+template <int32_t N>
+inline void ForwardPassOf(double* b, const double* twiddles) {
+    constexpr int32_t q = N / 4, eighth = N / 8;
+    constexpr std::ptrdiff_t stride = 2 * q;
+    ForwardStepPlain(b, stride);
+    ForwardStep(b + 2, stride, LoadTwiddle(twiddles));
+    if constexpr (N <= 512) {
+        for (int32_t k = 2; k < q; k += 2) {
+            ForwardStep(b + 2 * k, stride, LoadTwiddle(twiddles + 2 * (k - 1)));
+            ForwardStep(b + 2 * k + 2, stride, LoadTwiddle(twiddles + 2 * k));
+        }
+    } else {
+        for (int32_t k = 2; k < eighth; k += 2) {
+            ForwardStep(b + 2 * k, stride, LoadTwiddle(twiddles + 2 * (k - 1)));
+            ForwardStep(b + 2 * k + 2, stride, LoadTwiddle(twiddles + 2 * k));
+        }
+        ForwardStepEighth(b + 2 * eighth, stride);
+        ForwardStep(b + 2 * eighth + 2, stride, LoadTwiddleMirrored(twiddles + 2 * (eighth - 2)));
+        for (int32_t k = eighth + 2; k < q; k += 2) {
+            ForwardStep(b + 2 * k, stride, LoadTwiddleMirrored(twiddles + 2 * (q - k - 1)));
+            ForwardStep(b + 2 * k + 2, stride, LoadTwiddleMirrored(twiddles + 2 * (q - k - 2)));
+        }
+    }
 }
-inline void InverseKernel16(double* b) {
-    InverseKernel8(b);
-    InverseKernel4(b + 16);
-    InverseKernel4(b + 24);
-    InverseStepPlain(b, 0, 4);
-    InverseStep(b, 1, 4, MakeTwiddle(kFftC8, kFftS8));
-    InverseStepEighth(b, 2, 4);
-    InverseStep(b, 3, 4, MakeTwiddle(kFftS8, kFftC8));
+template <int32_t N>
+inline void InversePassOf(double* b, const double* twiddles) {
+    constexpr int32_t q = N / 4, eighth = N / 8;
+    constexpr std::ptrdiff_t stride = 2 * q;
+    InverseStepPlain(b, stride);
+    InverseStep(b + 2, stride, LoadTwiddle(twiddles));
+    if constexpr (N <= 512) {
+        for (int32_t k = 2; k < q; k += 2) {
+            InverseStep(b + 2 * k, stride, LoadTwiddle(twiddles + 2 * (k - 1)));
+            InverseStep(b + 2 * k + 2, stride, LoadTwiddle(twiddles + 2 * k));
+        }
+    } else {
+        for (int32_t k = 2; k < eighth; k += 2) {
+            InverseStep(b + 2 * k, stride, LoadTwiddle(twiddles + 2 * (k - 1)));
+            InverseStep(b + 2 * k + 2, stride, LoadTwiddle(twiddles + 2 * k));
+        }
+        InverseStepEighth(b + 2 * eighth, stride);
+        InverseStep(b + 2 * eighth + 2, stride, LoadTwiddleMirrored(twiddles + 2 * (eighth - 2)));
+        for (int32_t k = eighth + 2; k < q; k += 2) {
+            InverseStep(b + 2 * k, stride, LoadTwiddleMirrored(twiddles + 2 * (q - k - 1)));
+            InverseStep(b + 2 * k + 2, stride, LoadTwiddleMirrored(twiddles + 2 * (q - k - 2)));
+        }
+    }
 }
+
+constexpr int32_t Log2(int32_t n) { return n <= 1 ? 0 : 1 + Log2(n / 2); }
 
 // Size N (complex values) from its pass and the routines of sizes N/2 and N/4.
-template <int32_t N, void (*Pass)(double*, const double*, int32_t), void (*Half)(double*),
-          void (*Quarter)(double*)>
-inline void SplitForward(double* b, int32_t log2N) {
-    Pass(b, FftTwiddles(log2N), N / 8);
+template <int32_t N, void (*Half)(double*), void (*Quarter)(double*)>
+inline void SplitForward(double* b) {
+    ForwardPassOf<N>(b, FftTwiddles(Log2(N)));
     Half(b);
     Quarter(b + N);
     Quarter(b + N + N / 2);
 }
-template <int32_t N, void (*Pass)(double*, const double*, int32_t), void (*Half)(double*),
-          void (*Quarter)(double*)>
-inline void SplitInverse(double* b, int32_t log2N) {
+template <int32_t N, void (*Half)(double*), void (*Quarter)(double*)>
+inline void SplitInverse(double* b) {
     Half(b);
     Quarter(b + N);
     Quarter(b + N + N / 2);
-    Pass(b, FftTwiddles(log2N), N / 8);
+    InversePassOf<N>(b, FftTwiddles(Log2(N)));
+}
+
+// The named passes take the size as count8 = N/8.
+template <bool Inverse>
+void PassBySize(double* b, const double* twiddles, int32_t count8) {
+    switch (count8) {
+    case 4: Inverse ? InversePassOf<32>(b, twiddles) : ForwardPassOf<32>(b, twiddles); break;
+    case 8: Inverse ? InversePassOf<64>(b, twiddles) : ForwardPassOf<64>(b, twiddles); break;
+    case 16: Inverse ? InversePassOf<128>(b, twiddles) : ForwardPassOf<128>(b, twiddles); break;
+    case 32: Inverse ? InversePassOf<256>(b, twiddles) : ForwardPassOf<256>(b, twiddles); break;
+    case 64: Inverse ? InversePassOf<512>(b, twiddles) : ForwardPassOf<512>(b, twiddles); break;
+    case 128: Inverse ? InversePassOf<1024>(b, twiddles) : ForwardPassOf<1024>(b, twiddles); break;
+    case 256: Inverse ? InversePassOf<2048>(b, twiddles) : ForwardPassOf<2048>(b, twiddles); break;
+    case 512: Inverse ? InversePassOf<4096>(b, twiddles) : ForwardPassOf<4096>(b, twiddles); break;
+    case 1024: Inverse ? InversePassOf<8192>(b, twiddles) : ForwardPassOf<8192>(b, twiddles); break;
+    case 2048: Inverse ? InversePassOf<16384>(b, twiddles) : ForwardPassOf<16384>(b, twiddles); break;
+    case 4096: Inverse ? InversePassOf<32768>(b, twiddles) : ForwardPassOf<32768>(b, twiddles); break;
+    default: break;
+    }
 }
 
 } // namespace
 
-// Sizes 32 .. 512: the table covers k = 1 .. q - 1 directly (entry k - 1).
+// The size routines inline their pass; these named entries run the same pass
+// for a block size given as count8 = N/8.
 void FftPass(double* b, const double* twiddles, int32_t count8) {
-    const int32_t q = 2 * count8;
-    ForwardStepPlain(b, 0, q);
-    ForwardStep(b, 1, q, LoadTwiddle(twiddles));
-    for (int32_t k = 2; k < q; k += 2) {
-        ForwardStep(b, k, q, LoadTwiddle(twiddles + 2 * (k - 1)));
-        ForwardStep(b, k + 1, q, LoadTwiddle(twiddles + 2 * k));
-    }
+    if (count8 <= 64) PassBySize<false>(b, twiddles, count8);
 }
 void IfftPass(double* b, const double* twiddles, int32_t count8) {
-    const int32_t q = 2 * count8;
-    InverseStepPlain(b, 0, q);
-    InverseStep(b, 1, q, LoadTwiddle(twiddles));
-    for (int32_t k = 2; k < q; k += 2) {
-        InverseStep(b, k, q, LoadTwiddle(twiddles + 2 * (k - 1)));
-        InverseStep(b, k + 1, q, LoadTwiddle(twiddles + 2 * k));
-    }
+    if (count8 <= 64) PassBySize<true>(b, twiddles, count8);
 }
-
-// Sizes 1024 .. 32768: the table holds only the first eighth. Below N/8 it is
-// read forwards; N/8 itself is e^(i pi/4); above, w(k) is entry q - k - 1 with
-// cosine and sine exchanged (angle pi/2 - a), read backwards.
 void FftPassLarge(double* b, const double* twiddles, int32_t count8) {
-    const int32_t q = 2 * count8;
-    ForwardStepPlain(b, 0, q);
-    ForwardStep(b, 1, q, LoadTwiddle(twiddles));
-    for (int32_t k = 2; k < count8; k += 2) {
-        ForwardStep(b, k, q, LoadTwiddle(twiddles + 2 * (k - 1)));
-        ForwardStep(b, k + 1, q, LoadTwiddle(twiddles + 2 * k));
-    }
-    ForwardStepEighth(b, count8, q);
-    ForwardStep(b, count8 + 1, q, LoadTwiddleMirrored(twiddles + 2 * (count8 - 2)));
-    for (int32_t k = count8 + 2; k < q; k += 2) {
-        ForwardStep(b, k, q, LoadTwiddleMirrored(twiddles + 2 * (q - k - 1)));
-        ForwardStep(b, k + 1, q, LoadTwiddleMirrored(twiddles + 2 * (q - k - 2)));
-    }
+    if (count8 >= 128) PassBySize<false>(b, twiddles, count8);
 }
 void IfftPassLarge(double* b, const double* twiddles, int32_t count8) {
-    const int32_t q = 2 * count8;
-    InverseStepPlain(b, 0, q);
-    InverseStep(b, 1, q, LoadTwiddle(twiddles));
-    for (int32_t k = 2; k < count8; k += 2) {
-        InverseStep(b, k, q, LoadTwiddle(twiddles + 2 * (k - 1)));
-        InverseStep(b, k + 1, q, LoadTwiddle(twiddles + 2 * k));
-    }
-    InverseStepEighth(b, count8, q);
-    InverseStep(b, count8 + 1, q, LoadTwiddleMirrored(twiddles + 2 * (count8 - 2)));
-    for (int32_t k = count8 + 2; k < q; k += 2) {
-        InverseStep(b, k, q, LoadTwiddleMirrored(twiddles + 2 * (q - k - 1)));
-        InverseStep(b, k + 1, q, LoadTwiddleMirrored(twiddles + 2 * (q - k - 2)));
-    }
+    if (count8 >= 128) PassBySize<true>(b, twiddles, count8);
 }
 
-void Fft2(double* b) { Butterfly2(b); }
-void Fft4(double* b) { Kernel4(b); }
-void Fft8(double* b) { Kernel8(b); }
-void Fft16(double* b) { Kernel16(b); }
-void Fft32(double* b) { SplitForward<32, FftPass, Fft16, Fft8>(b, 5); }
-void Fft64(double* b) { SplitForward<64, FftPass, Fft32, Fft16>(b, 6); }
-void Fft128(double* b) { SplitForward<128, FftPass, Fft64, Fft32>(b, 7); }
-void Fft256(double* b) { SplitForward<256, FftPass, Fft128, Fft64>(b, 8); }
-void Fft512(double* b) { SplitForward<512, FftPass, Fft256, Fft128>(b, 9); }
-void Fft1024(double* b) { SplitForward<1024, FftPassLarge, Fft512, Fft256>(b, 10); }
-void Fft2048(double* b) { SplitForward<2048, FftPassLarge, Fft1024, Fft512>(b, 11); }
-void Fft4096(double* b) { SplitForward<4096, FftPassLarge, Fft2048, Fft1024>(b, 12); }
-void Fft8192(double* b) { SplitForward<8192, FftPassLarge, Fft4096, Fft2048>(b, 13); }
-void Fft16384(double* b) { SplitForward<16384, FftPassLarge, Fft8192, Fft4096>(b, 14); }
-void Fft32768(double* b) { SplitForward<32768, FftPassLarge, Fft16384, Fft8192>(b, 15); }
+namespace {
+inline void Kernel2(Cx* v) { Butterfly2(v[0], v[1]); }
+} // namespace
 
-void Ifft2(double* b) { Butterfly2(b); }
-void Ifft4(double* b) { InverseKernel4(b); }
-void Ifft8(double* b) { InverseKernel8(b); }
-void Ifft16(double* b) { InverseKernel16(b); }
-void Ifft32(double* b) { SplitInverse<32, IfftPass, Ifft16, Ifft8>(b, 5); }
-void Ifft64(double* b) { SplitInverse<64, IfftPass, Ifft32, Ifft16>(b, 6); }
-void Ifft128(double* b) { SplitInverse<128, IfftPass, Ifft64, Ifft32>(b, 7); }
-void Ifft256(double* b) { SplitInverse<256, IfftPass, Ifft128, Ifft64>(b, 8); }
-void Ifft512(double* b) { SplitInverse<512, IfftPass, Ifft256, Ifft128>(b, 9); }
-void Ifft1024(double* b) { SplitInverse<1024, IfftPassLarge, Ifft512, Ifft256>(b, 10); }
-void Ifft2048(double* b) { SplitInverse<2048, IfftPassLarge, Ifft1024, Ifft512>(b, 11); }
-void Ifft4096(double* b) { SplitInverse<4096, IfftPassLarge, Ifft2048, Ifft1024>(b, 12); }
-void Ifft8192(double* b) { SplitInverse<8192, IfftPassLarge, Ifft4096, Ifft2048>(b, 13); }
-void Ifft16384(double* b) { SplitInverse<16384, IfftPassLarge, Ifft8192, Ifft4096>(b, 14); }
-void Ifft32768(double* b) { SplitInverse<32768, IfftPassLarge, Ifft16384, Ifft8192>(b, 15); }
+void Fft2(double* b) { OnRegisters<2, Kernel2>(b); }
+void Fft4(double* b) { OnRegisters<4, Forward4>(b); }
+void Fft8(double* b) { OnRegisters<8, Forward8>(b); }
+void Fft16(double* b) { OnRegisters<16, Forward16>(b); }
+void Fft32(double* b) { SplitForward<32, Fft16, Fft8>(b); }
+void Fft64(double* b) { SplitForward<64, Fft32, Fft16>(b); }
+void Fft128(double* b) { SplitForward<128, Fft64, Fft32>(b); }
+void Fft256(double* b) { SplitForward<256, Fft128, Fft64>(b); }
+void Fft512(double* b) { SplitForward<512, Fft256, Fft128>(b); }
+void Fft1024(double* b) { SplitForward<1024, Fft512, Fft256>(b); }
+void Fft2048(double* b) { SplitForward<2048, Fft1024, Fft512>(b); }
+void Fft4096(double* b) { SplitForward<4096, Fft2048, Fft1024>(b); }
+void Fft8192(double* b) { SplitForward<8192, Fft4096, Fft2048>(b); }
+void Fft16384(double* b) { SplitForward<16384, Fft8192, Fft4096>(b); }
+void Fft32768(double* b) { SplitForward<32768, Fft16384, Fft8192>(b); }
+
+void Ifft2(double* b) { OnRegisters<2, Kernel2>(b); }
+void Ifft4(double* b) { OnRegisters<4, Inverse4>(b); }
+void Ifft8(double* b) { OnRegisters<8, Inverse8>(b); }
+void Ifft16(double* b) { OnRegisters<16, Inverse16>(b); }
+void Ifft32(double* b) { SplitInverse<32, Ifft16, Ifft8>(b); }
+void Ifft64(double* b) { SplitInverse<64, Ifft32, Ifft16>(b); }
+void Ifft128(double* b) { SplitInverse<128, Ifft64, Ifft32>(b); }
+void Ifft256(double* b) { SplitInverse<256, Ifft128, Ifft64>(b); }
+void Ifft512(double* b) { SplitInverse<512, Ifft256, Ifft128>(b); }
+void Ifft1024(double* b) { SplitInverse<1024, Ifft512, Ifft256>(b); }
+void Ifft2048(double* b) { SplitInverse<2048, Ifft1024, Ifft512>(b); }
+void Ifft4096(double* b) { SplitInverse<4096, Ifft2048, Ifft1024>(b); }
+void Ifft8192(double* b) { SplitInverse<8192, Ifft4096, Ifft2048>(b); }
+void Ifft16384(double* b) { SplitInverse<16384, Ifft8192, Ifft4096>(b); }
+void Ifft32768(double* b) { SplitInverse<32768, Ifft16384, Ifft8192>(b); }
