@@ -1,6 +1,7 @@
 #include "fft_tables.h"
 
 #include "fft.h"
+#include "fft_routines.h"
 
 #include <cmath>
 #include <mutex>
@@ -50,6 +51,7 @@ void FftInitTables() {
         table[0] = 0;
         for (uint32_t k = 1; k < n; ++k) table[n - FftOutputIndex(k, n)] = static_cast<int32_t>(k);
     }
+    FftSelectRoutines(true);
     // Published last: a reader that sees 1 sees complete tables.
     fftTablesReady.store(1, std::memory_order_release);
 }

@@ -15,13 +15,16 @@ constexpr int32_t kFftMinTwiddleLog2 = 5;  // tables exist for N = 32 ..
 constexpr int32_t kFftMaxLog2 = 15;        // .. 32768
 constexpr int32_t kFftLargePassLog2 = 10;  // from 1024 on only an eighth is stored
 
+// Helpers are static: this header is also compiled into the AVX2 build, whose
+// copies must never be merged with the baseline's.
+
 // Entries of the twiddle table of size N: the first quarter of the circle up to
 // 512, the first eighth from 1024 on, both without their ends.
-constexpr int32_t FftTwiddleCount(int32_t log2N) {
+static constexpr int32_t FftTwiddleCount(int32_t log2N) {
     return log2N < kFftLargePassLog2 ? (1 << (log2N - 2)) - 1 : (1 << (log2N - 3)) - 1;
 }
 // Offset (in complex entries) of the table of size 2^log2N in the shared store.
-constexpr int32_t FftTwiddleOffset(int32_t log2N) {
+static constexpr int32_t FftTwiddleOffset(int32_t log2N) {
     int32_t offset = 0;
     for (int32_t l = kFftMinTwiddleLog2; l < log2N; ++l) offset += FftTwiddleCount(l);
     return offset;
@@ -34,7 +37,7 @@ extern int32_t fftPermutation[kFftPermutationTotal];
 extern std::atomic<int32_t> fftTablesReady;
 
 // Entry j is e^(+2 pi i (j+1) / N) as (cos, sin).
-inline const double* FftTwiddles(int32_t log2N) {
+static inline const double* FftTwiddles(int32_t log2N) {
     return fftTwiddleStore + 2 * FftTwiddleOffset(log2N);
 }
 

@@ -2,6 +2,9 @@
 // positions of the output order, round trips and rejected sizes.
 #include "dft_reference.h"
 #include "fft.h"
+#include "fft_routines.h"
+#include "fft_sizes.h"
+#include "fft_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +16,20 @@ namespace {
 using Signal = std::vector<double>;
 const double kR = std::sqrt(0.5);
 
-class FftTransform : public ::testing::Test {
+// Every test runs on each build of the transform: the baseline and, where the
+// CPU has it, the AVX2 one.
+class FftTransform : public ::testing::TestWithParam<bool> {
   protected:
-    void SetUp() override { FftEnsureInit(); }
+    void SetUp() override {
+        FftEnsureInit();
+        if (FftSelectRoutines(GetParam()) != GetParam()) GTEST_SKIP() << "no AVX2/FMA build on this CPU";
+    }
+    void TearDown() override { FftSelectRoutines(true); }
 };
+INSTANTIATE_TEST_SUITE_P(Builds, FftTransform, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "Avx2" : "Baseline";
+                         });
 
 void ExpectNear(const Signal& got, const Signal& want, double tolerance) {
     ASSERT_EQ(got.size(), want.size());
@@ -39,7 +52,7 @@ Signal Impulse(int32_t n, int32_t at) {
     return x;
 }
 
-TEST_F(FftTransform, SizeTwoAndFourExamples) {
+TEST_P(FftTransform, SizeTwoAndFourExamples) {
     for (int32_t direction : {0, 1}) {
         Signal x = {1, 2, 3, 5};
         Fft(x.data(), 2, direction);
@@ -53,7 +66,7 @@ TEST_F(FftTransform, SizeTwoAndFourExamples) {
     ExpectNear(inverse, {10, 0, -1, 1, -4, 0, -1, -1}, 1e-15);
 }
 
-TEST_F(FftTransform, SizeEightTonesLandAtTheirPositions) {
+TEST_P(FftTransform, SizeEightTonesLandAtTheirPositions) {
     struct Case {
         int frequency, sign, position;
     };
@@ -72,7 +85,7 @@ TEST_F(FftTransform, SizeEightTonesLandAtTheirPositions) {
     EXPECT_NEAR(y[3], -kR, 1e-16);
 }
 
-TEST_F(FftTransform, ImpulseGivesOnesInBothDirections) {
+TEST_P(FftTransform, ImpulseGivesOnesInBothDirections) {
     for (int32_t n = 2; n <= 32768; n *= 2) {
         for (int32_t direction : {0, 1}) {
             Signal x = Impulse(n, 0);
@@ -88,7 +101,7 @@ TEST_F(FftTransform, ImpulseGivesOnesInBothDirections) {
 // Largest error relative to the output's scale sqrt(n) * rms(x).
 double RelativeError(double error, int32_t n) { return error / std::sqrt(static_cast<double>(n) / 3.0); }
 
-TEST_F(FftTransform, ForwardMatchesPlainDftAtEveryPositionUpTo4096) {
+TEST_P(FftTransform, ForwardMatchesPlainDftAtEveryPositionUpTo4096) {
     for (int32_t n = 2; n <= 4096; n *= 2) {
         const Signal x = RandomSignal(n, static_cast<uint32_t>(n));
         Signal y = x;
@@ -105,7 +118,7 @@ TEST_F(FftTransform, ForwardMatchesPlainDftAtEveryPositionUpTo4096) {
     }
 }
 
-TEST_F(FftTransform, ForwardMatchesPlainDftAtRandomBinsAbove4096) {
+TEST_P(FftTransform, ForwardMatchesPlainDftAtRandomBinsAbove4096) {
     std::mt19937 rng(7);
     for (int32_t n = 8192; n <= 32768; n *= 2) {
         const Signal x = RandomSignal(n, static_cast<uint32_t>(n));
@@ -124,7 +137,7 @@ TEST_F(FftTransform, ForwardMatchesPlainDftAtRandomBinsAbove4096) {
     }
 }
 
-TEST_F(FftTransform, InverseAfterForwardGivesNTimesTheInput) {
+TEST_P(FftTransform, InverseAfterForwardGivesNTimesTheInput) {
     for (int32_t n = 2; n <= 32768; n *= 2) {
         const Signal x = RandomSignal(n, 100u + static_cast<uint32_t>(n));
         Signal y = x;
@@ -136,7 +149,7 @@ TEST_F(FftTransform, InverseAfterForwardGivesNTimesTheInput) {
     }
 }
 
-TEST_F(FftTransform, AnyNonZeroDirectionIsTheInverse) {
+TEST_P(FftTransform, AnyNonZeroDirectionIsTheInverse) {
     const Signal x = RandomSignal(64, 3);
     Signal reference = x;
     Fft(reference.data(), 64, 1);
@@ -147,7 +160,7 @@ TEST_F(FftTransform, AnyNonZeroDirectionIsTheInverse) {
     }
 }
 
-TEST_F(FftTransform, RejectedSizesLeaveTheArrayUntouched) {
+TEST_P(FftTransform, RejectedSizesLeaveTheArrayUntouched) {
     const Signal x = RandomSignal(70000, 5);
     for (int32_t n : {0, 1, 3, 12, 100, 65536, -2, -32768}) {
         for (int32_t direction : {0, 1}) {
@@ -156,6 +169,44 @@ TEST_F(FftTransform, RejectedSizesLeaveTheArrayUntouched) {
             EXPECT_EQ(y, x) << "n = " << n;
         }
     }
+}
+
+// The named passes followed by the three sub-transforms are the size routine.
+TEST_P(FftTransform, NamedPassesComposeTheSizeRoutines) {
+    struct Case {
+        int32_t n, log2N;
+        void (*pass)(double*, const double*, int32_t);
+        void (*half)(double*);
+        void (*quarter)(double*);
+        int32_t direction;
+    };
+    const Case cases[] = {
+        {64, 6, FftPass, Fft32, Fft16, 0},
+        {512, 9, FftPass, Fft256, Fft128, 0},
+        {1024, 10, FftPassLarge, Fft512, Fft256, 0},
+        {64, 6, IfftPass, Ifft32, Ifft16, 1},
+        {2048, 11, IfftPassLarge, Ifft1024, Ifft512, 1},
+    };
+    for (const Case& c : cases) {
+        const Signal x = RandomSignal(c.n, 40u + static_cast<uint32_t>(c.n));
+        Signal want = x, got = x;
+        Fft(want.data(), c.n, c.direction);
+        double* b = got.data();
+        if (c.direction == 0) c.pass(b, FftTwiddles(c.log2N), c.n / 8);
+        c.half(b);
+        c.quarter(b + c.n);
+        c.quarter(b + c.n + c.n / 2);
+        if (c.direction != 0) c.pass(b, FftTwiddles(c.log2N), c.n / 8);
+        ExpectNear(got, want, 1e-12);
+    }
+    // A count that belongs to the other kind of pass, or to no size, does nothing.
+    const Signal x = RandomSignal(4096, 1);
+    Signal y = x;
+    FftPass(y.data(), FftTwiddles(10), 128);
+    FftPassLarge(y.data(), FftTwiddles(9), 64);
+    IfftPass(y.data(), FftTwiddles(9), 3);
+    IfftPassLarge(y.data(), FftTwiddles(10), 0);
+    EXPECT_EQ(y, x);
 }
 
 } // namespace
