@@ -1,14 +1,16 @@
 // One complex double in a register, for the FFT butterflies. With SSE2 (every
-// x86_64, and 32-bit x86 built with SSE2) it is one __m128d holding (re, im);
-// elsewhere it is two plain doubles. The butterflies are written once, against
-// this small interface.
+// x86_64, and 32-bit x86 built by GCC or Clang with -msse2) it is one __m128d
+// holding (re, im); elsewhere it is two plain doubles. The butterflies are
+// written once, against this small interface.
 //
 // Everything here has internal linkage (static): the butterflies are compiled
 // once per instruction set (fft_split_radix*.cpp), and a shared inline
 // definition could let the linker pick a wider build for a narrower CPU.
 #pragma once
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+// 32-bit MSVC is left on plain doubles: it rejects 16-byte-aligned values
+// passed by value (error C2719), which these helpers rely on.
+#if defined(__SSE2__) || defined(_M_X64)
 #define TMX_FFT_SSE2 1
 #include <emmintrin.h>
 #endif
