@@ -2,6 +2,7 @@
 // FFTW_MEASURE) and against a plain radix-2 FFT. Prints tables; no gates.
 #include "bench_timer.h"
 #include "fft.h"
+#include "fft_routines.h"
 #include "mdct.h"
 #include "radix2_reference.h"
 
@@ -31,9 +32,11 @@ std::vector<double> RandomInput(size_t doubles) {
 
 void BenchFft() {
     std::printf("Complex FFT, double, in place; ns per transform (best of 15 interleaved rounds)\n");
-    std::printf("%6s %10s %10s %10s %10s %10s %8s %8s %10s %9s %8s\n", "n", "ours fwd", "ours inv",
+    const bool wide = FftSelectRoutines(true);
+    std::printf("Build in use: %s\n", wide ? "AVX2/FMA" : "baseline");
+    std::printf("%6s %10s %10s %10s %10s %10s %8s %8s %10s %9s %10s %9s %8s\n", "n", "ours fwd", "ours inv",
                 "ours+gath", "fftw fwd", "fftw inv", "fwd/fftw", "inv/fftw", "radix-2", "ours/r2",
-                "max diff");
+                "base fwd", "base/fftw", "max diff");
     for (uint32_t L = 4; L <= 15; ++L) {
         const int32_t n = 1 << L;
         const size_t doubles = 2 * static_cast<size_t>(n);
@@ -55,9 +58,15 @@ void BenchFft() {
             [&] { fftw_execute(forwardPlan); },
             [&] { fftw_execute(backwardPlan); },
             [&] { radix2.Forward(x); },
+            [&] {
+                // The baseline build (SSE2 on x86_64) alone, as CPUs without AVX2 run it.
+                FftSelectRoutines(false);
+                FftDispatch(L, x, kFftForward);
+                FftSelectRoutines(wide);
+            },
         });
         const double oursFwd = t[0], oursInv = t[1], oursNatural = t[2], fftwFwd = t[3], fftwInv = t[4],
-                     r2 = t[5];
+                     r2 = t[5], baseline = t[6];
 
         // Sanity: natural-order result against FFTW's.
         std::copy(input.begin(), input.end(), x);
@@ -69,14 +78,15 @@ void BenchFft() {
         double maxDiff = 0;
         for (size_t i = 0; i < doubles; ++i) maxDiff = std::max(maxDiff, std::abs(x[i] - reference[i]));
 
-        std::printf("%6d %10.1f %10.1f %10.1f %10.1f %10.1f %8.2f %8.2f %10.1f %9.2f %8.1e\n", n,
-                    oursFwd, oursInv, oursNatural, fftwFwd, fftwInv, oursFwd / fftwFwd,
-                    oursInv / fftwInv, r2, oursNatural / r2, maxDiff);
+        std::printf("%6d %10.1f %10.1f %10.1f %10.1f %10.1f %8.2f %8.2f %10.1f %9.2f %10.1f %9.2f %8.1e\n",
+                    n, oursFwd, oursInv, oursNatural, fftwFwd, fftwInv, oursFwd / fftwFwd,
+                    oursInv / fftwInv, r2, oursNatural / r2, baseline, baseline / fftwFwd, maxDiff);
         fftw_destroy_plan(forwardPlan);
         fftw_destroy_plan(backwardPlan);
     }
     std::printf("fwd/fftw, inv/fftw: transform order (no reordering) vs FFTW natural order.\n"
-                "ours/r2: forward + gather (natural order) vs the radix-2 reference.\n\n");
+                "ours/r2: forward + gather (natural order) vs the radix-2 reference.\n"
+                "base: forward transform of the baseline build (what CPUs without AVX2 run).\n\n");
 }
 
 
