@@ -20,7 +20,8 @@ class Radix2Fft {
     void Forward(double* x) const {
         for (int32_t i = 1, j = 0; i < size; ++i) {
             int32_t bit = size >> 1;
-            for (; j & bit; bit >>= 1) j ^= bit;
+            for (; j & bit; bit >>= 1)
+                j ^= bit;
             j ^= bit;
             if (i < j) {
                 std::swap(x[2 * i], x[2 * j]);

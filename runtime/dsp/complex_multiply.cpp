@@ -9,7 +9,9 @@ struct Product {
 inline Product Mul(const double* a, const double* b) {
     return {a[0] * b[0] - a[1] * b[1], a[0] * b[1] + a[1] * b[0]};
 }
-inline bool Accepted(int32_t count) { return count >= 2 && (count & 1) == 0; }
+inline bool Accepted(int32_t count) {
+    return count >= 2 && (count & 1) == 0;
+}
 } // namespace
 
 void ComplexMultiply(double* a, const double* b, int32_t count) {

@@ -34,7 +34,9 @@ enum FftMode : uint32_t {
 // Builds the twiddle and permutation tables once per process; later calls
 // return at once. FftInit is the same operation under its second name.
 void FftEnsureInit();
-inline void FftInit() { FftEnsureInit(); }
+inline void FftInit() {
+    FftEnsureInit();
+}
 
 // Runs mode on the 2^L complex values at data (see FftMode).
 void FftDispatch(uint32_t L, double* data, uint32_t mode);
@@ -52,6 +54,6 @@ const int32_t* FftPermutationTable(int32_t n);
 
 // Element-wise complex products over count values. They act only when count is
 // even and >= 2; otherwise no array is touched. d may alias a or b.
-void ComplexMultiply(double* a, const double* b, int32_t count);                 // a *= b
+void ComplexMultiply(double* a, const double* b, int32_t count);                      // a *= b
 void ComplexMultiplyInto(double* d, const double* a, const double* b, int32_t count); // d = a*b
 void ComplexMultiplyAdd(double* d, const double* a, const double* b, int32_t count);  // d += a*b

@@ -22,11 +22,21 @@ namespace fftcx {
 struct Cx {
     __m128d v;
 };
-static inline Cx Load(const double* p) { return {_mm_loadu_pd(p)}; }
-static inline void Store(double* p, Cx a) { _mm_storeu_pd(p, a.v); }
-static inline Cx operator+(Cx a, Cx b) { return {_mm_add_pd(a.v, b.v)}; }
-static inline Cx operator-(Cx a, Cx b) { return {_mm_sub_pd(a.v, b.v)}; }
-static inline Cx Scale(Cx a, double s) { return {_mm_mul_pd(a.v, _mm_set1_pd(s))}; }
+static inline Cx Load(const double* p) {
+    return {_mm_loadu_pd(p)};
+}
+static inline void Store(double* p, Cx a) {
+    _mm_storeu_pd(p, a.v);
+}
+static inline Cx operator+(Cx a, Cx b) {
+    return {_mm_add_pd(a.v, b.v)};
+}
+static inline Cx operator-(Cx a, Cx b) {
+    return {_mm_sub_pd(a.v, b.v)};
+}
+static inline Cx Scale(Cx a, double s) {
+    return {_mm_mul_pd(a.v, _mm_set1_pd(s))};
+}
 // i*a = (-im, re)
 static inline Cx MulI(Cx a) {
     const __m128d swapped = _mm_shuffle_pd(a.v, a.v, 1);
@@ -65,26 +75,52 @@ static inline Cx MulConj(Cx a, Twiddle w) {
 struct Cx {
     double re, im;
 };
-static inline Cx Load(const double* p) { return {p[0], p[1]}; }
-static inline void Store(double* p, Cx a) { p[0] = a.re, p[1] = a.im; }
-static inline Cx operator+(Cx a, Cx b) { return {a.re + b.re, a.im + b.im}; }
-static inline Cx operator-(Cx a, Cx b) { return {a.re - b.re, a.im - b.im}; }
-static inline Cx Scale(Cx a, double s) { return {a.re * s, a.im * s}; }
-static inline Cx MulI(Cx a) { return {-a.im, a.re}; }
+static inline Cx Load(const double* p) {
+    return {p[0], p[1]};
+}
+static inline void Store(double* p, Cx a) {
+    p[0] = a.re, p[1] = a.im;
+}
+static inline Cx operator+(Cx a, Cx b) {
+    return {a.re + b.re, a.im + b.im};
+}
+static inline Cx operator-(Cx a, Cx b) {
+    return {a.re - b.re, a.im - b.im};
+}
+static inline Cx Scale(Cx a, double s) {
+    return {a.re * s, a.im * s};
+}
+static inline Cx MulI(Cx a) {
+    return {-a.im, a.re};
+}
 
 struct Twiddle {
     double c, s;
 };
-static inline Twiddle MakeTwiddle(double c, double s) { return {c, s}; }
-static inline Twiddle LoadTwiddle(const double* entry) { return {entry[0], entry[1]}; }
-static inline Twiddle LoadTwiddleMirrored(const double* entry) { return {entry[1], entry[0]}; }
-static inline Cx Mul(Cx a, Twiddle w) { return {a.re * w.c - a.im * w.s, a.re * w.s + a.im * w.c}; }
-static inline Cx MulConj(Cx a, Twiddle w) { return {a.re * w.c + a.im * w.s, a.im * w.c - a.re * w.s}; }
+static inline Twiddle MakeTwiddle(double c, double s) {
+    return {c, s};
+}
+static inline Twiddle LoadTwiddle(const double* entry) {
+    return {entry[0], entry[1]};
+}
+static inline Twiddle LoadTwiddleMirrored(const double* entry) {
+    return {entry[1], entry[0]};
+}
+static inline Cx Mul(Cx a, Twiddle w) {
+    return {a.re * w.c - a.im * w.s, a.re * w.s + a.im * w.c};
+}
+static inline Cx MulConj(Cx a, Twiddle w) {
+    return {a.re * w.c + a.im * w.s, a.im * w.c - a.re * w.s};
+}
 
 #endif
 
 // Products with e^(+i pi/4) = (r, r) and its conjugate: r*(z + iz), r*(z - iz).
-static inline Cx MulEighth(Cx a, double r) { return Scale(a + MulI(a), r); }
-static inline Cx MulEighthConj(Cx a, double r) { return Scale(a - MulI(a), r); }
+static inline Cx MulEighth(Cx a, double r) {
+    return Scale(a + MulI(a), r);
+}
+static inline Cx MulEighthConj(Cx a, double r) {
+    return Scale(a - MulI(a), r);
+}
 
 } // namespace fftcx

@@ -11,16 +11,28 @@ namespace fftcx {
 struct Cx2 {
     __m256d v;
 };
-static inline Cx2 Load2(const double* p) { return {_mm256_loadu_pd(p)}; }
-static inline void Store2(double* p, Cx2 a) { _mm256_storeu_pd(p, a.v); }
-static inline Cx2 operator+(Cx2 a, Cx2 b) { return {_mm256_add_pd(a.v, b.v)}; }
-static inline Cx2 operator-(Cx2 a, Cx2 b) { return {_mm256_sub_pd(a.v, b.v)}; }
-static inline __m256d SwapParts(__m256d a) { return _mm256_permute_pd(a, 0x5); }
+static inline Cx2 Load2(const double* p) {
+    return {_mm256_loadu_pd(p)};
+}
+static inline void Store2(double* p, Cx2 a) {
+    _mm256_storeu_pd(p, a.v);
+}
+static inline Cx2 operator+(Cx2 a, Cx2 b) {
+    return {_mm256_add_pd(a.v, b.v)};
+}
+static inline Cx2 operator-(Cx2 a, Cx2 b) {
+    return {_mm256_sub_pd(a.v, b.v)};
+}
+static inline __m256d SwapParts(__m256d a) {
+    return _mm256_permute_pd(a, 0x5);
+}
 // i*a = (-im, re) in both halves.
 static inline Cx2 MulI(Cx2 a) {
     return {_mm256_xor_pd(SwapParts(a.v), _mm256_setr_pd(-0.0, 0.0, -0.0, 0.0))};
 }
-static inline Cx2 Scale(Cx2 a, double s) { return {_mm256_mul_pd(a.v, _mm256_set1_pd(s))}; }
+static inline Cx2 Scale(Cx2 a, double s) {
+    return {_mm256_mul_pd(a.v, _mm256_set1_pd(s))};
+}
 
 // Twiddles of two positions: cc = (c, c, c', c'), ss = (s, s, s', s').
 struct Twiddle2 {

@@ -1,7 +1,7 @@
 // Output order of the split-radix recursion and the in-place reorderings
 // between that order and natural order.
-#include "fft.h"
 #include "fft_order.h"
+#include "fft.h"
 #include "fft_tables.h"
 
 #include <cstring>
@@ -27,17 +27,17 @@ constexpr int32_t kLeaders512[] = {1, 4, 7, 9, 18, 50, 115, 0};
 constexpr int32_t kLeaders1024[] = {1, 3, 4, 25, 26, 77, 79, 0};
 constexpr int32_t kLeaders2048[] = {1, 58, 59, 106, 135, 206, 210, 212, 0};
 constexpr int32_t kLeaders4096[] = {1, 3, 12, 25, 54, 221, 313, 431, 453, 0};
-constexpr int32_t kLeaders8192[] = {1,   12,  18,  26,  30,  100, 101,  106,  113, 144,
+constexpr int32_t kLeaders8192[] = {1,   12,  18,  26,  30,  100, 101, 106,  113,  144,
                                     150, 237, 244, 247, 386, 468, 513, 1210, 4839, 0};
 constexpr int32_t kLeaders16384[] = {1, 3, 6, 24, 1219, 0};
-constexpr int32_t kLeaders32768[] = {1,   3,   4,   7,    13,   18,   31,   64,    113, 145,
+constexpr int32_t kLeaders32768[] = {1,   3,   4,   7,   13,   18,   31,   64,    113, 145,
                                      203, 246, 594, 956, 1871, 2439, 4959, 19175, 0};
 
 // Indexed by L; sizes 4, 8 and 32 have the single cycle led by 1.
 constexpr const int32_t* kLeaders[kFftMaxLog2 + 1] = {
-    nullptr,      nullptr,       kLeaders4,     kLeaders4,     kLeaders16,    kLeaders4,
-    kLeaders64,   kLeaders128,   kLeaders256,   kLeaders512,   kLeaders1024,  kLeaders2048,
-    kLeaders4096, kLeaders8192,  kLeaders16384, kLeaders32768,
+    nullptr,      nullptr,      kLeaders4,     kLeaders4,     kLeaders16,   kLeaders4,
+    kLeaders64,   kLeaders128,  kLeaders256,   kLeaders512,   kLeaders1024, kLeaders2048,
+    kLeaders4096, kLeaders8192, kLeaders16384, kLeaders32768,
 };
 
 // One complex value as a 16-byte unit; memcpy keeps it free of aliasing issues.
@@ -49,11 +49,15 @@ inline ComplexValue Get(const double* data, int32_t i) {
     std::memcpy(&v, data + 2 * i, sizeof v);
     return v;
 }
-inline void Put(double* data, int32_t i, ComplexValue v) { std::memcpy(data + 2 * i, &v, sizeof v); }
+inline void Put(double* data, int32_t i, ComplexValue v) {
+    std::memcpy(data + 2 * i, &v, sizeof v);
+}
 
 } // namespace
 
-const int32_t* FftCycleLeaders(uint32_t L) { return L <= kFftMaxLog2 ? kLeaders[L] : nullptr; }
+const int32_t* FftCycleLeaders(uint32_t L) {
+    return L <= kFftMaxLog2 ? kLeaders[L] : nullptr;
+}
 
 void FftGather(uint32_t L, double* data) {
     const int32_t* table = FftPermutationTable(1 << L);

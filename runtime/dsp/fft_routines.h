@@ -8,8 +8,8 @@
 #include <cstdint>
 
 struct FftRoutines {
-    void (*forward[16])(double*);             // L = 1 .. 15
-    void (*inverse[16])(double*);             // L = 1 .. 15
+    void (*forward[16])(double*);                    // L = 1 .. 15
+    void (*inverse[16])(double*);                    // L = 1 .. 15
     void (*forwardPass[16])(double*, const double*); // L = 5 .. 15
     void (*inversePass[16])(double*, const double*); // L = 5 .. 15
 };
@@ -23,7 +23,9 @@ extern const FftRoutines fftAvx2Routines;
 // table-free sizes 2 and 4 work before it.
 extern std::atomic<const FftRoutines*> fftActiveRoutines;
 
-static inline const FftRoutines& FftActive() { return *fftActiveRoutines.load(std::memory_order_relaxed); }
+static inline const FftRoutines& FftActive() {
+    return *fftActiveRoutines.load(std::memory_order_relaxed);
+}
 
 // Picks the widest build the CPU runs (or the baseline when wide is false).
 // Returns whether the wide build is in use. Called by the preparation; tests

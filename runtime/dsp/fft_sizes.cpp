@@ -1,7 +1,7 @@
 // The named size routines and passes, each running the build chosen by
 // FftSelectRoutines.
-#include "fft_routines.h"
 #include "fft_sizes.h"
+#include "fft_routines.h"
 
 std::atomic<const FftRoutines*> fftActiveRoutines{&fftBaselineRoutines};
 
@@ -37,37 +37,97 @@ bool FftSelectRoutines(bool wide) {
     return false;
 }
 
-void Fft2(double* b) { FftActive().forward[1](b); }
-void Fft4(double* b) { FftActive().forward[2](b); }
-void Fft8(double* b) { FftActive().forward[3](b); }
-void Fft16(double* b) { FftActive().forward[4](b); }
-void Fft32(double* b) { FftActive().forward[5](b); }
-void Fft64(double* b) { FftActive().forward[6](b); }
-void Fft128(double* b) { FftActive().forward[7](b); }
-void Fft256(double* b) { FftActive().forward[8](b); }
-void Fft512(double* b) { FftActive().forward[9](b); }
-void Fft1024(double* b) { FftActive().forward[10](b); }
-void Fft2048(double* b) { FftActive().forward[11](b); }
-void Fft4096(double* b) { FftActive().forward[12](b); }
-void Fft8192(double* b) { FftActive().forward[13](b); }
-void Fft16384(double* b) { FftActive().forward[14](b); }
-void Fft32768(double* b) { FftActive().forward[15](b); }
+void Fft2(double* b) {
+    FftActive().forward[1](b);
+}
+void Fft4(double* b) {
+    FftActive().forward[2](b);
+}
+void Fft8(double* b) {
+    FftActive().forward[3](b);
+}
+void Fft16(double* b) {
+    FftActive().forward[4](b);
+}
+void Fft32(double* b) {
+    FftActive().forward[5](b);
+}
+void Fft64(double* b) {
+    FftActive().forward[6](b);
+}
+void Fft128(double* b) {
+    FftActive().forward[7](b);
+}
+void Fft256(double* b) {
+    FftActive().forward[8](b);
+}
+void Fft512(double* b) {
+    FftActive().forward[9](b);
+}
+void Fft1024(double* b) {
+    FftActive().forward[10](b);
+}
+void Fft2048(double* b) {
+    FftActive().forward[11](b);
+}
+void Fft4096(double* b) {
+    FftActive().forward[12](b);
+}
+void Fft8192(double* b) {
+    FftActive().forward[13](b);
+}
+void Fft16384(double* b) {
+    FftActive().forward[14](b);
+}
+void Fft32768(double* b) {
+    FftActive().forward[15](b);
+}
 
-void Ifft2(double* b) { FftActive().inverse[1](b); }
-void Ifft4(double* b) { FftActive().inverse[2](b); }
-void Ifft8(double* b) { FftActive().inverse[3](b); }
-void Ifft16(double* b) { FftActive().inverse[4](b); }
-void Ifft32(double* b) { FftActive().inverse[5](b); }
-void Ifft64(double* b) { FftActive().inverse[6](b); }
-void Ifft128(double* b) { FftActive().inverse[7](b); }
-void Ifft256(double* b) { FftActive().inverse[8](b); }
-void Ifft512(double* b) { FftActive().inverse[9](b); }
-void Ifft1024(double* b) { FftActive().inverse[10](b); }
-void Ifft2048(double* b) { FftActive().inverse[11](b); }
-void Ifft4096(double* b) { FftActive().inverse[12](b); }
-void Ifft8192(double* b) { FftActive().inverse[13](b); }
-void Ifft16384(double* b) { FftActive().inverse[14](b); }
-void Ifft32768(double* b) { FftActive().inverse[15](b); }
+void Ifft2(double* b) {
+    FftActive().inverse[1](b);
+}
+void Ifft4(double* b) {
+    FftActive().inverse[2](b);
+}
+void Ifft8(double* b) {
+    FftActive().inverse[3](b);
+}
+void Ifft16(double* b) {
+    FftActive().inverse[4](b);
+}
+void Ifft32(double* b) {
+    FftActive().inverse[5](b);
+}
+void Ifft64(double* b) {
+    FftActive().inverse[6](b);
+}
+void Ifft128(double* b) {
+    FftActive().inverse[7](b);
+}
+void Ifft256(double* b) {
+    FftActive().inverse[8](b);
+}
+void Ifft512(double* b) {
+    FftActive().inverse[9](b);
+}
+void Ifft1024(double* b) {
+    FftActive().inverse[10](b);
+}
+void Ifft2048(double* b) {
+    FftActive().inverse[11](b);
+}
+void Ifft4096(double* b) {
+    FftActive().inverse[12](b);
+}
+void Ifft8192(double* b) {
+    FftActive().inverse[13](b);
+}
+void Ifft16384(double* b) {
+    FftActive().inverse[14](b);
+}
+void Ifft32768(double* b) {
+    FftActive().inverse[15](b);
+}
 
 void FftPass(double* b, const double* twiddles, int32_t count8) {
     const int32_t L = PassLog2(count8, 5, 9);

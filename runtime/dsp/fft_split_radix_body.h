@@ -25,14 +25,14 @@ namespace {
 
 using namespace fftcx;
 
-
 // The four quarters of a block at one position: p points at b[k], the others
 // follow at a stride of q complex values (`stride` doubles).
 
 // Forward butterfly: sums to the first two quarters; z = t + iu and
 // z2 = t - iu (t = a0 - a2, u = a1 - a3) left for the twiddle products.
 inline void ForwardHead(double* p, std::ptrdiff_t stride, Cx& z, Cx& z2) {
-    const Cx a0 = Load(p), a1 = Load(p + stride), a2 = Load(p + 2 * stride), a3 = Load(p + 3 * stride);
+    const Cx a0 = Load(p), a1 = Load(p + stride), a2 = Load(p + 2 * stride),
+             a3 = Load(p + 3 * stride);
     Store(p, a0 + a2);
     Store(p + stride, a1 + a3);
     const Cx t = a0 - a2;
@@ -123,9 +123,15 @@ inline void InverseValues(Cx& a0, Cx& a1, Cx& a2, Cx& a3, Rotate rotate, RotateC
     a1 = b1 - iDiff;
     a3 = b1 + iDiff;
 }
-inline Cx Same(Cx a) { return a; }
-inline Cx Eighth(Cx a) { return MulEighth(a, kFftR); }
-inline Cx EighthConj(Cx a) { return MulEighthConj(a, kFftR); }
+inline Cx Same(Cx a) {
+    return a;
+}
+inline Cx Eighth(Cx a) {
+    return MulEighth(a, kFftR);
+}
+inline Cx EighthConj(Cx a) {
+    return MulEighthConj(a, kFftR);
+}
 
 inline void ForwardKernel8(Cx* v) {
     ForwardValues(v[0], v[2], v[4], v[6], Same, Same);
@@ -144,10 +150,18 @@ inline void InverseKernel8(Cx* v) {
 
 // e^(i pi/8) and e^(i 3pi/8), built where used: a namespace-scope constant
 // would be initialised at load time, with this build's instruction set.
-inline Cx Rot16a(Cx a) { return Mul(a, MakeTwiddle(kFftC8, kFftS8)); }
-inline Cx Rot16aConj(Cx a) { return MulConj(a, MakeTwiddle(kFftC8, kFftS8)); }
-inline Cx Rot16b(Cx a) { return Mul(a, MakeTwiddle(kFftS8, kFftC8)); }
-inline Cx Rot16bConj(Cx a) { return MulConj(a, MakeTwiddle(kFftS8, kFftC8)); }
+inline Cx Rot16a(Cx a) {
+    return Mul(a, MakeTwiddle(kFftC8, kFftS8));
+}
+inline Cx Rot16aConj(Cx a) {
+    return MulConj(a, MakeTwiddle(kFftC8, kFftS8));
+}
+inline Cx Rot16b(Cx a) {
+    return Mul(a, MakeTwiddle(kFftS8, kFftC8));
+}
+inline Cx Rot16bConj(Cx a) {
+    return MulConj(a, MakeTwiddle(kFftS8, kFftC8));
+}
 
 inline void ForwardKernel16(Cx* v) {
     ForwardValues(v[0], v[4], v[8], v[12], Same, Same);
@@ -169,18 +183,20 @@ inline void InverseKernel16(Cx* v) {
 }
 
 // Load a block into registers, run a kernel, store it back.
-template <int32_t N, void (*Kernel)(Cx*)>
-inline void OnRegisters(double* b) {
+template <int32_t N, void (*Kernel)(Cx*)> inline void OnRegisters(double* b) {
     Cx v[N];
-    for (int32_t i = 0; i < N; ++i) v[i] = Load(b + 2 * i);
+    for (int32_t i = 0; i < N; ++i)
+        v[i] = Load(b + 2 * i);
     Kernel(v);
-    for (int32_t i = 0; i < N; ++i) Store(b + 2 * i, v[i]);
+    for (int32_t i = 0; i < N; ++i)
+        Store(b + 2 * i, v[i]);
 }
 
 #if TMX_FFT_PAIR_STEPS
 // The same butterflies on positions k and k + 1 at once.
 inline void ForwardPairStep(double* p, std::ptrdiff_t stride, Twiddle2 w) {
-    const Cx2 a0 = Load2(p), a1 = Load2(p + stride), a2 = Load2(p + 2 * stride), a3 = Load2(p + 3 * stride);
+    const Cx2 a0 = Load2(p), a1 = Load2(p + stride), a2 = Load2(p + 2 * stride),
+              a3 = Load2(p + 3 * stride);
     Store2(p, a0 + a2);
     Store2(p + stride, a1 + a3);
     const Cx2 t = a0 - a2;
@@ -213,7 +229,8 @@ inline void PassOf(double* b, const double* twiddles) {
     // w(0) = 1 exactly: the product leaves the value unchanged.
     Step(b, stride, MakeTwiddle2(1.0, 0.0, twiddles[0], twiddles[1]));
     if constexpr (N <= 512) {
-        for (int32_t k = 2; k < q; k += 2) Step(b + 2 * k, stride, LoadTwiddle2(twiddles + 2 * (k - 1)));
+        for (int32_t k = 2; k < q; k += 2)
+            Step(b + 2 * k, stride, LoadTwiddle2(twiddles + 2 * (k - 1)));
     } else {
         for (int32_t k = 2; k < eighth; k += 2)
             Step(b + 2 * k, stride, LoadTwiddle2(twiddles + 2 * (k - 1)));
@@ -223,17 +240,14 @@ inline void PassOf(double* b, const double* twiddles) {
             Step(b + 2 * k, stride, LoadTwiddle2Mirrored(twiddles + 2 * (q - k - 2)));
     }
 }
-template <int32_t N>
-inline void ForwardPassOf(double* b, const double* twiddles) {
+template <int32_t N> inline void ForwardPassOf(double* b, const double* twiddles) {
     PassOf<N, ForwardPairStep>(b, twiddles);
 }
-template <int32_t N>
-inline void InversePassOf(double* b, const double* twiddles) {
+template <int32_t N> inline void InversePassOf(double* b, const double* twiddles) {
     PassOf<N, InversePairStep>(b, twiddles);
 }
 #else
-template <int32_t N>
-inline void ForwardPassOf(double* b, const double* twiddles) {
+template <int32_t N> inline void ForwardPassOf(double* b, const double* twiddles) {
     constexpr int32_t q = N / 4, eighth = N / 8;
     constexpr std::ptrdiff_t stride = 2 * q;
     ForwardStepPlain(b, stride);
@@ -256,8 +270,7 @@ inline void ForwardPassOf(double* b, const double* twiddles) {
         }
     }
 }
-template <int32_t N>
-inline void InversePassOf(double* b, const double* twiddles) {
+template <int32_t N> inline void InversePassOf(double* b, const double* twiddles) {
     constexpr int32_t q = N / 4, eighth = N / 8;
     constexpr std::ptrdiff_t stride = 2 * q;
     InverseStepPlain(b, stride);
@@ -282,7 +295,9 @@ inline void InversePassOf(double* b, const double* twiddles) {
 }
 #endif
 
-constexpr int32_t Log2(int32_t n) { return n <= 1 ? 0 : 1 + Log2(n / 2); }
+constexpr int32_t Log2(int32_t n) {
+    return n <= 1 ? 0 : 1 + Log2(n / 2);
+}
 
 // Size N (complex values) from its pass and the routines of sizes N/2 and N/4.
 template <int32_t N, void (*Half)(double*), void (*Quarter)(double*)>
@@ -300,45 +315,115 @@ inline void SplitInverse(double* b) {
     InversePassOf<N>(b, FftTwiddles(Log2(N)));
 }
 
-inline void Kernel2(Cx* v) { Butterfly2(v[0], v[1]); }
+inline void Kernel2(Cx* v) {
+    Butterfly2(v[0], v[1]);
+}
 
-void Forward2(double* b) { OnRegisters<2, Kernel2>(b); }
-void Forward4(double* b) { OnRegisters<4, ForwardKernel4>(b); }
-void Forward8(double* b) { OnRegisters<8, ForwardKernel8>(b); }
-void Forward16(double* b) { OnRegisters<16, ForwardKernel16>(b); }
-void Forward32(double* b) { SplitForward<32, Forward16, Forward8>(b); }
-void Forward64(double* b) { SplitForward<64, Forward32, Forward16>(b); }
-void Forward128(double* b) { SplitForward<128, Forward64, Forward32>(b); }
-void Forward256(double* b) { SplitForward<256, Forward128, Forward64>(b); }
-void Forward512(double* b) { SplitForward<512, Forward256, Forward128>(b); }
-void Forward1024(double* b) { SplitForward<1024, Forward512, Forward256>(b); }
-void Forward2048(double* b) { SplitForward<2048, Forward1024, Forward512>(b); }
-void Forward4096(double* b) { SplitForward<4096, Forward2048, Forward1024>(b); }
-void Forward8192(double* b) { SplitForward<8192, Forward4096, Forward2048>(b); }
-void Forward16384(double* b) { SplitForward<16384, Forward8192, Forward4096>(b); }
-void Forward32768(double* b) { SplitForward<32768, Forward16384, Forward8192>(b); }
+void Forward2(double* b) {
+    OnRegisters<2, Kernel2>(b);
+}
+void Forward4(double* b) {
+    OnRegisters<4, ForwardKernel4>(b);
+}
+void Forward8(double* b) {
+    OnRegisters<8, ForwardKernel8>(b);
+}
+void Forward16(double* b) {
+    OnRegisters<16, ForwardKernel16>(b);
+}
+void Forward32(double* b) {
+    SplitForward<32, Forward16, Forward8>(b);
+}
+void Forward64(double* b) {
+    SplitForward<64, Forward32, Forward16>(b);
+}
+void Forward128(double* b) {
+    SplitForward<128, Forward64, Forward32>(b);
+}
+void Forward256(double* b) {
+    SplitForward<256, Forward128, Forward64>(b);
+}
+void Forward512(double* b) {
+    SplitForward<512, Forward256, Forward128>(b);
+}
+void Forward1024(double* b) {
+    SplitForward<1024, Forward512, Forward256>(b);
+}
+void Forward2048(double* b) {
+    SplitForward<2048, Forward1024, Forward512>(b);
+}
+void Forward4096(double* b) {
+    SplitForward<4096, Forward2048, Forward1024>(b);
+}
+void Forward8192(double* b) {
+    SplitForward<8192, Forward4096, Forward2048>(b);
+}
+void Forward16384(double* b) {
+    SplitForward<16384, Forward8192, Forward4096>(b);
+}
+void Forward32768(double* b) {
+    SplitForward<32768, Forward16384, Forward8192>(b);
+}
 
-void Inverse2(double* b) { OnRegisters<2, Kernel2>(b); }
-void Inverse4(double* b) { OnRegisters<4, InverseKernel4>(b); }
-void Inverse8(double* b) { OnRegisters<8, InverseKernel8>(b); }
-void Inverse16(double* b) { OnRegisters<16, InverseKernel16>(b); }
-void Inverse32(double* b) { SplitInverse<32, Inverse16, Inverse8>(b); }
-void Inverse64(double* b) { SplitInverse<64, Inverse32, Inverse16>(b); }
-void Inverse128(double* b) { SplitInverse<128, Inverse64, Inverse32>(b); }
-void Inverse256(double* b) { SplitInverse<256, Inverse128, Inverse64>(b); }
-void Inverse512(double* b) { SplitInverse<512, Inverse256, Inverse128>(b); }
-void Inverse1024(double* b) { SplitInverse<1024, Inverse512, Inverse256>(b); }
-void Inverse2048(double* b) { SplitInverse<2048, Inverse1024, Inverse512>(b); }
-void Inverse4096(double* b) { SplitInverse<4096, Inverse2048, Inverse1024>(b); }
-void Inverse8192(double* b) { SplitInverse<8192, Inverse4096, Inverse2048>(b); }
-void Inverse16384(double* b) { SplitInverse<16384, Inverse8192, Inverse4096>(b); }
-void Inverse32768(double* b) { SplitInverse<32768, Inverse16384, Inverse8192>(b); }
+void Inverse2(double* b) {
+    OnRegisters<2, Kernel2>(b);
+}
+void Inverse4(double* b) {
+    OnRegisters<4, InverseKernel4>(b);
+}
+void Inverse8(double* b) {
+    OnRegisters<8, InverseKernel8>(b);
+}
+void Inverse16(double* b) {
+    OnRegisters<16, InverseKernel16>(b);
+}
+void Inverse32(double* b) {
+    SplitInverse<32, Inverse16, Inverse8>(b);
+}
+void Inverse64(double* b) {
+    SplitInverse<64, Inverse32, Inverse16>(b);
+}
+void Inverse128(double* b) {
+    SplitInverse<128, Inverse64, Inverse32>(b);
+}
+void Inverse256(double* b) {
+    SplitInverse<256, Inverse128, Inverse64>(b);
+}
+void Inverse512(double* b) {
+    SplitInverse<512, Inverse256, Inverse128>(b);
+}
+void Inverse1024(double* b) {
+    SplitInverse<1024, Inverse512, Inverse256>(b);
+}
+void Inverse2048(double* b) {
+    SplitInverse<2048, Inverse1024, Inverse512>(b);
+}
+void Inverse4096(double* b) {
+    SplitInverse<4096, Inverse2048, Inverse1024>(b);
+}
+void Inverse8192(double* b) {
+    SplitInverse<8192, Inverse4096, Inverse2048>(b);
+}
+void Inverse16384(double* b) {
+    SplitInverse<16384, Inverse8192, Inverse4096>(b);
+}
+void Inverse32768(double* b) {
+    SplitInverse<32768, Inverse16384, Inverse8192>(b);
+}
 
 } // namespace
 
 extern const FftRoutines TMX_FFT_ROUTINES = {
-    {nullptr, Forward2, Forward4, Forward8, Forward16, Forward32, Forward64, Forward128, Forward256, Forward512, Forward1024, Forward2048, Forward4096, Forward8192, Forward16384, Forward32768},
-    {nullptr, Inverse2, Inverse4, Inverse8, Inverse16, Inverse32, Inverse64, Inverse128, Inverse256, Inverse512, Inverse1024, Inverse2048, Inverse4096, Inverse8192, Inverse16384, Inverse32768},
-    {nullptr, nullptr, nullptr, nullptr, nullptr, ForwardPassOf<32>, ForwardPassOf<64>, ForwardPassOf<128>, ForwardPassOf<256>, ForwardPassOf<512>, ForwardPassOf<1024>, ForwardPassOf<2048>, ForwardPassOf<4096>, ForwardPassOf<8192>, ForwardPassOf<16384>, ForwardPassOf<32768>},
-    {nullptr, nullptr, nullptr, nullptr, nullptr, InversePassOf<32>, InversePassOf<64>, InversePassOf<128>, InversePassOf<256>, InversePassOf<512>, InversePassOf<1024>, InversePassOf<2048>, InversePassOf<4096>, InversePassOf<8192>, InversePassOf<16384>, InversePassOf<32768>},
+    {nullptr, Forward2, Forward4, Forward8, Forward16, Forward32, Forward64, Forward128, Forward256,
+     Forward512, Forward1024, Forward2048, Forward4096, Forward8192, Forward16384, Forward32768},
+    {nullptr, Inverse2, Inverse4, Inverse8, Inverse16, Inverse32, Inverse64, Inverse128, Inverse256,
+     Inverse512, Inverse1024, Inverse2048, Inverse4096, Inverse8192, Inverse16384, Inverse32768},
+    {nullptr, nullptr, nullptr, nullptr, nullptr, ForwardPassOf<32>, ForwardPassOf<64>,
+     ForwardPassOf<128>, ForwardPassOf<256>, ForwardPassOf<512>, ForwardPassOf<1024>,
+     ForwardPassOf<2048>, ForwardPassOf<4096>, ForwardPassOf<8192>, ForwardPassOf<16384>,
+     ForwardPassOf<32768>},
+    {nullptr, nullptr, nullptr, nullptr, nullptr, InversePassOf<32>, InversePassOf<64>,
+     InversePassOf<128>, InversePassOf<256>, InversePassOf<512>, InversePassOf<1024>,
+     InversePassOf<2048>, InversePassOf<4096>, InversePassOf<8192>, InversePassOf<16384>,
+     InversePassOf<32768>},
 };

@@ -15,17 +15,17 @@ namespace {
 // e^(+2 pi i / N) for N = 32 .. 32768: the doubles nearest to the exact values,
 // so the smallest angle of every table does not inherit the rounding of 2*pi/N.
 constexpr double kFirstTwiddle[][2] = {
-    {0.9807852804032304, 0.19509032201612828},     // 32
-    {0.9951847266721969, 0.0980171403295606},      // 64
-    {0.9987954562051724, 0.049067674327418015},    // 128
-    {0.9996988186962042, 0.024541228522912288},    // 256
-    {0.9999247018391445, 0.012271538285719925},    // 512
-    {0.9999811752826011, 0.006135884649154475},    // 1024
-    {0.9999952938095762, 0.003067956762965976},    // 2048
-    {0.9999988234517019, 0.0015339801862847657},   // 4096
-    {0.9999997058628822, 0.0007669903187427045},   // 8192
-    {0.9999999264657179, 0.00038349518757139556},  // 16384
-    {0.9999999816164293, 0.00019174759731070332},  // 32768
+    {0.9807852804032304, 0.19509032201612828},    // 32
+    {0.9951847266721969, 0.0980171403295606},     // 64
+    {0.9987954562051724, 0.049067674327418015},   // 128
+    {0.9996988186962042, 0.024541228522912288},   // 256
+    {0.9999247018391445, 0.012271538285719925},   // 512
+    {0.9999811752826011, 0.006135884649154475},   // 1024
+    {0.9999952938095762, 0.003067956762965976},   // 2048
+    {0.9999988234517019, 0.0015339801862847657},  // 4096
+    {0.9999997058628822, 0.0007669903187427045},  // 8192
+    {0.9999999264657179, 0.00038349518757139556}, // 16384
+    {0.9999999816164293, 0.00019174759731070332}, // 32768
 };
 
 std::once_flag fftInitOnce;
@@ -49,7 +49,8 @@ void FftInitTables() {
     for (uint32_t n = 2; n <= (1u << kFftMaxLog2); n <<= 1) {
         int32_t* table = fftPermutation + (n - 2);
         table[0] = 0;
-        for (uint32_t k = 1; k < n; ++k) table[n - FftOutputIndex(k, n)] = static_cast<int32_t>(k);
+        for (uint32_t k = 1; k < n; ++k)
+            table[n - FftOutputIndex(k, n)] = static_cast<int32_t>(k);
     }
     FftSelectRoutines(true);
     // Published last: a reader that sees 1 sees complete tables.
@@ -61,6 +62,10 @@ void FftEnsureInit() {
     std::call_once(fftInitOnce, FftInitTables);
 }
 
-int32_t FftPermutedIndex(int32_t n, int32_t k) { return fftPermutation[n - 2 + k]; }
+int32_t FftPermutedIndex(int32_t n, int32_t k) {
+    return fftPermutation[n - 2 + k];
+}
 
-const int32_t* FftPermutationTable(int32_t n) { return fftPermutation + (n - 2); }
+const int32_t* FftPermutationTable(int32_t n) {
+    return fftPermutation + (n - 2);
+}

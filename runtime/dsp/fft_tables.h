@@ -11,9 +11,9 @@ constexpr double kFftC8 = 0.9238795325112867;
 constexpr double kFftS8 = 0.3826834323650898;
 constexpr double kFftR = 0.7071067811865476;
 
-constexpr int32_t kFftMinTwiddleLog2 = 5;  // tables exist for N = 32 ..
-constexpr int32_t kFftMaxLog2 = 15;        // .. 32768
-constexpr int32_t kFftLargePassLog2 = 10;  // from 1024 on only an eighth is stored
+constexpr int32_t kFftMinTwiddleLog2 = 5; // tables exist for N = 32 ..
+constexpr int32_t kFftMaxLog2 = 15;       // .. 32768
+constexpr int32_t kFftLargePassLog2 = 10; // from 1024 on only an eighth is stored
 
 // Helpers are static: this header is also compiled into the AVX2 build, whose
 // copies must never be merged with the baseline's.
@@ -26,11 +26,12 @@ static constexpr int32_t FftTwiddleCount(int32_t log2N) {
 // Offset (in complex entries) of the table of size 2^log2N in the shared store.
 static constexpr int32_t FftTwiddleOffset(int32_t log2N) {
     int32_t offset = 0;
-    for (int32_t l = kFftMinTwiddleLog2; l < log2N; ++l) offset += FftTwiddleCount(l);
+    for (int32_t l = kFftMinTwiddleLog2; l < log2N; ++l)
+        offset += FftTwiddleCount(l);
     return offset;
 }
 constexpr int32_t kFftTwiddleTotal = FftTwiddleOffset(kFftMaxLog2 + 1); // 8301
-constexpr int32_t kFftPermutationTotal = (2 << kFftMaxLog2) - 2;      // 65534
+constexpr int32_t kFftPermutationTotal = (2 << kFftMaxLog2) - 2;        // 65534
 
 extern double fftTwiddleStore[2 * kFftTwiddleTotal];
 extern int32_t fftPermutation[kFftPermutationTotal];

@@ -11,10 +11,11 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int32_t kMaxLength = 1 << 24; // keeps every index inside int32_t
 
-bool IsPowerOfTwo(int32_t n) { return n > 0 && (n & (n - 1)) == 0; }
+bool IsPowerOfTwo(int32_t n) {
+    return n > 0 && (n & (n - 1)) == 0;
+}
 
-template <typename T>
-T* AllocateZeroed(int32_t count) {
+template <typename T> T* AllocateZeroed(int32_t count) {
     return static_cast<T*>(std::calloc(static_cast<size_t>(count), sizeof(T)));
 }
 
@@ -53,7 +54,8 @@ void DirectForward(const MdctSetup& s, const double* in, double* out) {
     const double step = (kPi / 2) / n;
     for (int32_t k = 0; k < n / 2; ++k) {
         double sum = 0.0;
-        for (int32_t j = 0; j < n; ++j) sum += in[j] * std::cos((2 * j + 1 + n * 0.5) * step * (2 * k + 1));
+        for (int32_t j = 0; j < n; ++j)
+            sum += in[j] * std::cos((2 * j + 1 + n * 0.5) * step * (2 * k + 1));
         out[k] = sum;
     }
 }
@@ -64,7 +66,8 @@ void DirectInverse(const MdctSetup& s, const double* in, double* out) {
     for (int32_t j = 0; j < n; ++j) {
         const double a = ((kPi / 2) / n) * (2 * j + 1 + n * 0.5);
         double sum = 0.0;
-        for (int32_t k = 0; k < n / 2; ++k) sum += in[k] * std::cos((2 * k + 1) * a);
+        for (int32_t k = 0; k < n / 2; ++k)
+            sum += in[k] * std::cos((2 * k + 1) * a);
         out[j] = sum * (4.0 / n);
     }
 }
@@ -79,7 +82,8 @@ MdctSetup* MdctCreate(int32_t n) {
     const int32_t n2 = n / 2;
     s->window = AllocateZeroed<double>(n2);
     if (s->window == nullptr) return s;
-    for (int32_t i = 0; i < n2; ++i) s->window[i] = std::sin((i + 0.5) * kPi / n);
+    for (int32_t i = 0; i < n2; ++i)
+        s->window[i] = std::sin((i + 0.5) * kPi / n);
     // Only powers of two above 32 get the fast path; everything else stays direct.
     if (n <= 32 || !IsPowerOfTwo(n)) return s;
     if ((s->bitrev = AllocateZeroed<int32_t>(n / 4)) == nullptr) return s;

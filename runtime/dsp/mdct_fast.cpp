@@ -1,8 +1,8 @@
 // Fast MDCT: fold and pre-rotate into N/4 complex values, butterfly stages,
 // bit-reversed recombination, post-rotate. Pairs (x[i], x[i+1]) are complex
 // values, real part first.
-#include "mdct.h"
 #include "mdct_fast.h"
+#include "mdct.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ void Butterfly32(double* x) {
     // e^(i pi (7 - m) / 8) for m = 0 .. 7.
     const double cosA[8] = {-kC8, -kR, -kS8, 0.0, kS8, kR, kC8, 1.0};
     const double sinA[8] = {kS8, kR, kC8, 1.0, kC8, kR, kS8, 0.0};
-    for (int32_t m = 0; m < 8; ++m) ButterflyAngle(x, 16 + 2 * m, 2 * m, cosA[m], sinA[m]);
+    for (int32_t m = 0; m < 8; ++m)
+        ButterflyAngle(x, 16 + 2 * m, 2 * m, cosA[m], sinA[m]);
     MdctButterfly16(x);
     MdctButterfly16(x + 16);
 }
@@ -52,7 +53,8 @@ void MdctButterfly16(double* x) {
     // e^(i pi (3 - m) / 4) for m = 0 .. 3.
     const double cosA[4] = {-kR, 0.0, kR, 1.0};
     const double sinA[4] = {kR, 1.0, kR, 0.0};
-    for (int32_t m = 0; m < 4; ++m) ButterflyAngle(x, 8 + 2 * m, 2 * m, cosA[m], sinA[m]);
+    for (int32_t m = 0; m < 4; ++m)
+        ButterflyAngle(x, 8 + 2 * m, 2 * m, cosA[m], sinA[m]);
     Butterfly8(x);
     Butterfly8(x + 8);
 }
@@ -70,7 +72,8 @@ void MdctButterflies(int32_t log2n, const double* trig, double* x, int32_t count
             }
         }
     }
-    for (int32_t r = 0; r < count; r += 32) Butterfly32(x + r);
+    for (int32_t r = 0; r < count; r += 32)
+        Butterfly32(x + r);
 }
 
 void MdctBitReverse(const MdctSetup& setup, double* x) {
@@ -165,5 +168,6 @@ void MdctFastInverse(const MdctSetup& setup, const double* in, double* out) {
         out[m] = out[n2 + m];
         out[n4 + m] = -out[n2 + n4 - 1 - m];
     }
-    for (int32_t m = 0; m < n4; ++m) out[n2 + n4 - 1 - m] = out[n2 + n4 + m];
+    for (int32_t m = 0; m < n4; ++m)
+        out[n2 + n4 - 1 - m] = out[n2 + n4 + m];
 }

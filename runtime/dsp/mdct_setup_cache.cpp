@@ -15,7 +15,9 @@ bool IsComplete(const MdctSetup& s) {
     return s.n <= 32 || (s.trig != nullptr && s.bitrev != nullptr && s.work != nullptr);
 }
 
-bool InRange(uint32_t L) { return L >= kMdctCacheMinLog2 && L <= kMdctCacheMaxLog2; }
+bool InRange(uint32_t L) {
+    return L >= kMdctCacheMinLog2 && L <= kMdctCacheMaxLog2;
+}
 
 } // namespace
 
@@ -35,7 +37,8 @@ const MdctSetup* MdctCachedSetup(uint32_t L) {
     // Two threads may both have made one: the first to publish wins, the other
     // frees its own and uses the winner's.
     MdctSetup* expected = nullptr;
-    if (mdctSetups[L].compare_exchange_strong(expected, made, std::memory_order_acq_rel)) return made;
+    if (mdctSetups[L].compare_exchange_strong(expected, made, std::memory_order_acq_rel))
+        return made;
     MdctDestroy(made);
     return expected;
 }

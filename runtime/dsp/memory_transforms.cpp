@@ -11,7 +11,8 @@ namespace {
 int32_t SizeExponent(int32_t size) {
     if (size < 2) return -1;
     int32_t L = 0;
-    for (uint32_t half = static_cast<uint32_t>(size) / 2; half != 0; half >>= 1) ++L;
+    for (uint32_t half = static_cast<uint32_t>(size) / 2; half != 0; half >>= 1)
+        ++L;
     return L;
 }
 
@@ -32,21 +33,18 @@ bool FitsInPage(int32_t index, int32_t cells) {
 
 // The scratch lives on this call's stack, sized for its length: nothing is
 // shared with another request, and the cached setup is only read.
-template <int32_t L>
-void MdctForwardOnBlock(const MdctSetup& setup, double* cells) {
+template <int32_t L> void MdctForwardOnBlock(const MdctSetup& setup, double* cells) {
     double windowed[1 << L];
     double work[1 << L];
     MdctWindow(&setup, cells, windowed);
     MdctForwardWithWork(&setup, windowed, cells, work);
 }
-template <int32_t L>
-void MdctInverseOnBlock(const MdctSetup& setup, double* cells) {
+template <int32_t L> void MdctInverseOnBlock(const MdctSetup& setup, double* cells) {
     double values[1 << L];
     MdctInverse(&setup, cells, values);
     MdctWindow(&setup, values, cells);
 }
-template <int32_t L>
-void MdctOnBlock(const MdctSetup& setup, double* cells, bool inverse) {
+template <int32_t L> void MdctOnBlock(const MdctSetup& setup, double* cells, bool inverse) {
     if (inverse)
         MdctInverseOnBlock<L>(setup, cells);
     else
@@ -70,31 +68,28 @@ bool MemMdctPrepare(int32_t size) {
 
 void MemMdct(CSkarvelMemory& memory, int32_t index, int32_t size, uint8_t inverse) {
     const int32_t L = SizeExponent(size);
-    if (L < static_cast<int32_t>(kMdctCacheMinLog2) || L > static_cast<int32_t>(kMdctCacheMaxLog2)) return;
+    if (L < static_cast<int32_t>(kMdctCacheMinLog2) || L > static_cast<int32_t>(kMdctCacheMaxLog2))
+        return;
     if (!FitsInPage(index, int32_t{1} << L)) return;
     const MdctSetup* setup = MdctCachedSetup(static_cast<uint32_t>(L));
     if (setup == nullptr) return; // retried at the next request
     double* block = BlockAddress(memory, index, int32_t{1} << L);
     if (block == nullptr) return;
-    const bool isInverse = inverse != 0;
-    switch (L) {
-    case 5: MdctOnBlock<5>(*setup, block, isInverse); break;
-    case 6: MdctOnBlock<6>(*setup, block, isInverse); break;
-    case 7: MdctOnBlock<7>(*setup, block, isInverse); break;
-    case 8: MdctOnBlock<8>(*setup, block, isInverse); break;
-    case 9: MdctOnBlock<9>(*setup, block, isInverse); break;
-    case 10: MdctOnBlock<10>(*setup, block, isInverse); break;
-    case 11: MdctOnBlock<11>(*setup, block, isInverse); break;
-    case 12: MdctOnBlock<12>(*setup, block, isInverse); break;
-    default: break;
-    }
+    // One instance per length, each with a stack scratch of its own size.
+    using BlockTransform = void (*)(const MdctSetup&, double*, bool);
+    constexpr BlockTransform kByLength[] = {MdctOnBlock<5>,  MdctOnBlock<6>, MdctOnBlock<7>,
+                                            MdctOnBlock<8>,  MdctOnBlock<9>, MdctOnBlock<10>,
+                                            MdctOnBlock<11>, MdctOnBlock<12>};
+    kByLength[L - static_cast<int32_t>(kMdctCacheMinLog2)](*setup, block, inverse != 0);
 }
 
-void MemComplexMultiply(CSkarvelMemory& memory, int32_t destination, int32_t source, int32_t count) {
+void MemComplexMultiply(CSkarvelMemory& memory, int32_t destination, int32_t source,
+                        int32_t count) {
     const int32_t pairs = count & ~int32_t{1};
     // A block crossing its page is rejected before any page is made.
     if (pairs > CSkarvelMemory::kPageCells / 2) return; // 2 * pairs cells cannot fit
-    if (pairs >= 2 && (!FitsInPage(source, 2 * pairs) || !FitsInPage(destination, 2 * pairs))) return;
+    if (pairs >= 2 && (!FitsInPage(source, 2 * pairs) || !FitsInPage(destination, 2 * pairs)))
+        return;
     const double* from = BlockAddress(memory, source, pairs >= 2 ? 2 * pairs : 0);
     double* to = BlockAddress(memory, destination, pairs >= 2 ? 2 * pairs : 0);
     if (pairs < 2 || from == nullptr || to == nullptr) return;

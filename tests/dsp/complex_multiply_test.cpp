@@ -28,7 +28,8 @@ TEST(ComplexMultiply, IntoAndAddAllowAliasing) {
     EXPECT_EQ(d, product);
     Signal sum = a;
     ComplexMultiplyAdd(sum.data(), sum.data(), b.data(), 4); // d aliases a
-    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(sum[i], a[i] + product[i]);
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(sum[i], a[i] + product[i]);
     Signal square = a;
     ComplexMultiplyInto(square.data(), square.data(), square.data(), 4);
     EXPECT_EQ(square, (Signal{-3, 4, -1, 0, 4, 0, 0, 2}));

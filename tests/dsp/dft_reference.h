@@ -40,6 +40,7 @@ inline std::vector<double> RandomSignal(int32_t n, uint32_t seed) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> dist(-1.0, 1.0);
     std::vector<double> x(2 * static_cast<size_t>(n));
-    for (double& v : x) v = dist(rng);
+    for (double& v : x)
+        v = dist(rng);
     return x;
 }

@@ -18,12 +18,14 @@ class FftReorder : public ::testing::Test {
 // Values a .. h carried as complex values (k, -k).
 Signal Letters8() {
     Signal x(16);
-    for (int k = 0; k < 8; ++k) x[2 * k] = k, x[2 * k + 1] = -k;
+    for (int k = 0; k < 8; ++k)
+        x[2 * k] = k, x[2 * k + 1] = -k;
     return x;
 }
 std::vector<int> RealParts(const Signal& x) {
     std::vector<int> r;
-    for (size_t i = 0; i < x.size(); i += 2) r.push_back(static_cast<int>(x[i]));
+    for (size_t i = 0; i < x.size(); i += 2)
+        r.push_back(static_cast<int>(x[i]));
     return r;
 }
 
@@ -34,7 +36,8 @@ TEST_F(FftReorder, GatherAndScatterOfEightLetters) {
     Signal scattered = Letters8();
     FftDispatch(3, scattered.data(), kFftScatter);
     EXPECT_EQ(RealParts(scattered), (std::vector<int>{0, 4, 6, 2, 7, 3, 1, 5})); // a e g c h d b f
-    for (size_t i = 0; i < 16; i += 2) EXPECT_EQ(scattered[i + 1], -scattered[i]);
+    for (size_t i = 0; i < 16; i += 2)
+        EXPECT_EQ(scattered[i + 1], -scattered[i]);
 }
 
 TEST_F(FftReorder, GatherAndScatterUndoEachOtherForEveryL) {
@@ -44,7 +47,8 @@ TEST_F(FftReorder, GatherAndScatterUndoEachOtherForEveryL) {
         Signal y = x;
         FftDispatch(L, y.data(), kFftGather);
         for (int32_t j = 0; j < (1 << L); ++j)
-            ASSERT_EQ(y[2 * static_cast<size_t>(j)], x[2 * static_cast<size_t>(table[j])]) << "L = " << L;
+            ASSERT_EQ(y[2 * static_cast<size_t>(j)], x[2 * static_cast<size_t>(table[j])])
+                << "L = " << L;
         FftDispatch(L, y.data(), kFftScatter);
         EXPECT_EQ(y, x) << "L = " << L;
         FftDispatch(L, y.data(), kFftScatter);
@@ -74,8 +78,10 @@ TEST_F(FftReorder, ForwardThenGatherIsTheNaturalOrderDft) {
         const DftReference dft(n);
         for (int32_t k = 0; k < n; k += (n > 256 ? 37 : 1)) {
             const ComplexRef want = dft.Bin(x, k, -1);
-            ASSERT_NEAR(y[2 * static_cast<size_t>(k)], static_cast<double>(want.real()), 1e-12) << n;
-            ASSERT_NEAR(y[2 * static_cast<size_t>(k) + 1], static_cast<double>(want.imag()), 1e-12) << n;
+            ASSERT_NEAR(y[2 * static_cast<size_t>(k)], static_cast<double>(want.real()), 1e-12)
+                << n;
+            ASSERT_NEAR(y[2 * static_cast<size_t>(k) + 1], static_cast<double>(want.imag()), 1e-12)
+                << n;
         }
     }
 }
@@ -91,8 +97,10 @@ TEST_F(FftReorder, ScatterThenInverseIsNTimesTheInverseDft) {
         const int32_t step = n > 1024 ? 997 : 1;
         for (int32_t m = 0; m < n; m += step) {
             const ComplexRef want = dft.Bin(spectrum, m, +1);
-            ASSERT_NEAR(y[2 * static_cast<size_t>(m)], static_cast<double>(want.real()), 1e-11) << n;
-            ASSERT_NEAR(y[2 * static_cast<size_t>(m) + 1], static_cast<double>(want.imag()), 1e-11) << n;
+            ASSERT_NEAR(y[2 * static_cast<size_t>(m)], static_cast<double>(want.real()), 1e-11)
+                << n;
+            ASSERT_NEAR(y[2 * static_cast<size_t>(m) + 1], static_cast<double>(want.imag()), 1e-11)
+                << n;
         }
         // Forward + gather of that signal gives n times the spectrum back.
         FftDispatch(L, y.data(), kFftForward);
@@ -107,8 +115,9 @@ TEST_F(FftReorder, UndefinedModesAndSizesLeaveTheArrayUntouched) {
     struct Case {
         uint32_t L, mode;
     };
-    const Case cases[] = {{0, 4}, {1, 4}, {16, 4}, {0, 5}, {1, 5}, {16, 5}, {0, 0}, {16, 0},
-                          {0, 1}, {16, 1}, {40, 0}, {5, 2}, {5, 3}, {5, 6}, {5, 7}, {5, 0xFFFFFFFFu}};
+    const Case cases[] = {{0, 4}, {1, 4},  {16, 4}, {0, 5},          {1, 5},  {16, 5},
+                          {0, 0}, {16, 0}, {0, 1},  {16, 1},         {40, 0}, {5, 2},
+                          {5, 3}, {5, 6},  {5, 7},  {5, 0xFFFFFFFFu}};
     for (const Case& c : cases) {
         Signal y = x;
         FftDispatch(c.L, y.data(), c.mode);

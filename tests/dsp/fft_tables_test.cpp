@@ -22,8 +22,10 @@ TEST(FftTables, ConcurrentPreparationBuildsOnce) {
             lastEntry[t] = FftPermutedIndex(32768, 32767);
         });
     }
-    for (std::thread& thread : threads) thread.join();
-    for (int32_t v : lastEntry) EXPECT_EQ(v, FftPermutationTable(32768)[32767]);
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int32_t v : lastEntry)
+        EXPECT_EQ(v, FftPermutationTable(32768)[32767]);
     EXPECT_EQ(fftTablesReady.load(), 1);
     FftInit(); // second entry: returns at once
 }
@@ -59,9 +61,12 @@ TEST(FftTables, OutputIndexExamples) {
     const uint32_t p4[] = {0, 2, 1, 3};
     const uint32_t p8[] = {0, 4, 2, 6, 1, 5, 7, 3};
     const uint32_t p16[] = {0, 8, 4, 12, 2, 10, 14, 6, 1, 9, 5, 13, 15, 7, 3, 11};
-    for (uint32_t j = 0; j < 4; ++j) EXPECT_EQ(FftOutputIndex(j, 4), p4[j]);
-    for (uint32_t j = 0; j < 8; ++j) EXPECT_EQ(FftOutputIndex(j, 8), p8[j]);
-    for (uint32_t j = 0; j < 16; ++j) EXPECT_EQ(FftOutputIndex(j, 16), p16[j]);
+    for (uint32_t j = 0; j < 4; ++j)
+        EXPECT_EQ(FftOutputIndex(j, 4), p4[j]);
+    for (uint32_t j = 0; j < 8; ++j)
+        EXPECT_EQ(FftOutputIndex(j, 8), p8[j]);
+    for (uint32_t j = 0; j < 16; ++j)
+        EXPECT_EQ(FftOutputIndex(j, 16), p16[j]);
     EXPECT_EQ(FftOutputIndex(1, 2), 1u);
 }
 
@@ -90,10 +95,12 @@ TEST(FftTables, EveryTableIsAPermutationMatchingTheOutputOrder) {
         EXPECT_EQ(FftPermutedIndex(n, 0), 0);
         std::vector<int32_t> sorted(table, table + n);
         std::sort(sorted.begin(), sorted.end());
-        for (int32_t i = 0; i < n; ++i) ASSERT_EQ(sorted[static_cast<size_t>(i)], i) << "n = " << n;
+        for (int32_t i = 0; i < n; ++i)
+            ASSERT_EQ(sorted[static_cast<size_t>(i)], i) << "n = " << n;
         // Bin k sits at position j exactly when p(j) = (n - k) mod n.
         for (int32_t k = 0; k < n; ++k) {
-            const uint32_t p = FftOutputIndex(static_cast<uint32_t>(table[k]), static_cast<uint32_t>(n));
+            const uint32_t p =
+                FftOutputIndex(static_cast<uint32_t>(table[k]), static_cast<uint32_t>(n));
             ASSERT_EQ(static_cast<int32_t>(p), (n - k) % n) << "n = " << n << " k = " << k;
         }
     }
@@ -118,7 +125,7 @@ TEST(FftTables, CycleLeadersAreTheSmallestMemberOfEveryCycle) {
             stored.push_back(*leader);
         EXPECT_EQ(stored, walked) << "L = " << L;
     }
-    const std::vector<int32_t> leaders8192 = {1,   12,  18,  26,  30,  100, 101,  106,  113, 144,
+    const std::vector<int32_t> leaders8192 = {1,   12,  18,  26,  30,  100, 101, 106,  113, 144,
                                               150, 237, 244, 247, 386, 468, 513, 1210, 4839};
     EXPECT_EQ(std::vector<int32_t>(FftCycleLeaders(13), FftCycleLeaders(13) + 19), leaders8192);
 }

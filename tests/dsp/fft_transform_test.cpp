@@ -22,7 +22,8 @@ class FftTransform : public ::testing::TestWithParam<bool> {
   protected:
     void SetUp() override {
         FftEnsureInit();
-        if (FftSelectRoutines(GetParam()) != GetParam()) GTEST_SKIP() << "no AVX2/FMA build on this CPU";
+        if (FftSelectRoutines(GetParam()) != GetParam())
+            GTEST_SKIP() << "no AVX2/FMA build on this CPU";
     }
     void TearDown() override { FftSelectRoutines(true); }
 };
@@ -33,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Builds, FftTransform, ::testing::Values(false, true),
 
 void ExpectNear(const Signal& got, const Signal& want, double tolerance) {
     ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], tolerance) << "at " << i;
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR(got[i], want[i], tolerance) << "at " << i;
 }
 
 // e^(sign 2 pi i f m / 8), m = 0 .. 7.
@@ -99,7 +101,9 @@ TEST_P(FftTransform, ImpulseGivesOnesInBothDirections) {
 }
 
 // Largest error relative to the output's scale sqrt(n) * rms(x).
-double RelativeError(double error, int32_t n) { return error / std::sqrt(static_cast<double>(n) / 3.0); }
+double RelativeError(double error, int32_t n) {
+    return error / std::sqrt(static_cast<double>(n) / 3.0);
+}
 
 TEST_P(FftTransform, ForwardMatchesPlainDftAtEveryPositionUpTo4096) {
     for (int32_t n = 2; n <= 4096; n *= 2) {
@@ -109,7 +113,8 @@ TEST_P(FftTransform, ForwardMatchesPlainDftAtEveryPositionUpTo4096) {
         const DftReference dft(n);
         double worst = 0;
         for (int32_t j = 0; j < n; ++j) {
-            const int32_t p = static_cast<int32_t>(FftOutputIndex(static_cast<uint32_t>(j), static_cast<uint32_t>(n)));
+            const int32_t p = static_cast<int32_t>(
+                FftOutputIndex(static_cast<uint32_t>(j), static_cast<uint32_t>(n)));
             const ComplexRef want = dft.Bin(x, p, +1); // = X[(n - p) mod n]
             const ComplexRef got(y[2 * static_cast<size_t>(j)], y[2 * static_cast<size_t>(j) + 1]);
             worst = std::max(worst, static_cast<double>(std::abs(got - want)));
@@ -129,7 +134,8 @@ TEST_P(FftTransform, ForwardMatchesPlainDftAtRandomBinsAbove4096) {
         double worst = 0;
         for (int trial = 0; trial < 64; ++trial) {
             const int32_t j = position(rng);
-            const int32_t p = static_cast<int32_t>(FftOutputIndex(static_cast<uint32_t>(j), static_cast<uint32_t>(n)));
+            const int32_t p = static_cast<int32_t>(
+                FftOutputIndex(static_cast<uint32_t>(j), static_cast<uint32_t>(n)));
             const ComplexRef got(y[2 * static_cast<size_t>(j)], y[2 * static_cast<size_t>(j) + 1]);
             worst = std::max(worst, static_cast<double>(std::abs(got - dft.Bin(x, p, +1))));
         }
@@ -144,7 +150,8 @@ TEST_P(FftTransform, InverseAfterForwardGivesNTimesTheInput) {
         Fft(y.data(), n, 0);
         Fft(y.data(), n, 1);
         double worst = 0;
-        for (size_t i = 0; i < x.size(); ++i) worst = std::max(worst, std::abs(y[i] / n - x[i]));
+        for (size_t i = 0; i < x.size(); ++i)
+            worst = std::max(worst, std::abs(y[i] / n - x[i]));
         EXPECT_LT(worst, 1e-14) << "n = " << n;
     }
 }

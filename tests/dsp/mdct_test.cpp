@@ -19,19 +19,23 @@ struct SetupDeleter {
     void operator()(MdctSetup* s) const { MdctDestroy(s); }
 };
 using SetupPtr = std::unique_ptr<MdctSetup, SetupDeleter>;
-SetupPtr Make(int32_t n) { return SetupPtr(MdctCreate(n)); }
+SetupPtr Make(int32_t n) {
+    return SetupPtr(MdctCreate(n));
+}
 
 Block RandomBlock(int32_t n, uint32_t seed) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> dist(-1.0, 1.0);
     Block x(static_cast<size_t>(n));
-    for (double& v : x) v = dist(rng);
+    for (double& v : x)
+        v = dist(rng);
     return x;
 }
 
 double MaxDifference(const Block& a, const Block& b, double scaleB = 1.0) {
     double worst = 0;
-    for (size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::abs(a[i] - scaleB * b[i]));
+    for (size_t i = 0; i < a.size(); ++i)
+        worst = std::max(worst, std::abs(a[i] - scaleB * b[i]));
     return worst;
 }
 
@@ -46,7 +50,8 @@ TEST(Mdct, Tables64) {
     EXPECT_NEAR(s->trig[33], std::sin(kPi / 128), 1e-16);
     EXPECT_NEAR(s->trig[64], std::cos(kPi / 32) / 2, 1e-16);
     EXPECT_NEAR(s->trig[65], -std::sin(kPi / 32) / 2, 1e-16);
-    const std::vector<int32_t> expected = {30, 0, 14, 16, 22, 8, 6, 24, 26, 4, 10, 20, 18, 12, 2, 28};
+    const std::vector<int32_t> expected = {30, 0, 14, 16, 22, 8,  6, 24,
+                                           26, 4, 10, 20, 18, 12, 2, 28};
     EXPECT_EQ(std::vector<int32_t>(s->bitrev, s->bitrev + 16), expected);
     EXPECT_NEAR(s->window[0], std::sin(kPi / 128), 1e-16);
     EXPECT_NEAR(s->window[31], std::sin(63 * kPi / 128), 1e-16);
@@ -57,8 +62,10 @@ TEST(Mdct, WindowIsTheSymmetricSineWindow) {
     Block ones(64, 1.0), out(64);
     MdctWindow(s.get(), ones.data(), out.data());
     EXPECT_EQ(out[63], s->window[0]);
-    for (int32_t k = 0; k < 64; ++k) EXPECT_NEAR(out[static_cast<size_t>(k)], std::sin(kPi * (k + 0.5) / 64), 1e-15);
-    for (int32_t k = 0; k < 32; ++k) EXPECT_NEAR(out[k] * out[k] + out[k + 32] * out[k + 32], 1.0, 1e-15);
+    for (int32_t k = 0; k < 64; ++k)
+        EXPECT_NEAR(out[static_cast<size_t>(k)], std::sin(kPi * (k + 0.5) / 64), 1e-15);
+    for (int32_t k = 0; k < 32; ++k)
+        EXPECT_NEAR(out[k] * out[k] + out[k + 32] * out[k + 32], 1.0, 1e-15);
     MdctWindow(s.get(), ones.data(), ones.data()); // in place
     EXPECT_EQ(ones, out);
 }
@@ -101,7 +108,9 @@ TEST(Mdct, BothPathsMatchPlainSums) {
         const double forwardFactor = fast ? 4.0 / n : 1.0;
         // Output scale: sqrt(N) * rms(x) before the factor.
         const double tolerance = 1e-14 * std::sqrt(static_cast<double>(n));
-        EXPECT_LT(MaxDifference(coefficients, ref.Forward(x), forwardFactor), tolerance * forwardFactor) << n;
+        EXPECT_LT(MaxDifference(coefficients, ref.Forward(x), forwardFactor),
+                  tolerance * forwardFactor)
+            << n;
 
         const Block c = RandomBlock(n / 2, 1000u + static_cast<uint32_t>(n));
         Block y(static_cast<size_t>(n));
@@ -117,7 +126,8 @@ TEST(Mdct, ScalingOf32And64) {
     Block c32(16), c64(32);
     MdctForward(s32.get(), x.data(), c32.data());
     MdctForward(s64.get(), x.data(), c64.data());
-    EXPECT_LT(MaxDifference(c32, MdctReference(32).Forward(Block(x.begin(), x.begin() + 32))), 1e-13);
+    EXPECT_LT(MaxDifference(c32, MdctReference(32).Forward(Block(x.begin(), x.begin() + 32))),
+              1e-13);
     EXPECT_LT(MaxDifference(c64, MdctReference(64).Forward(x), 4.0 / 64), 1e-14);
 }
 
@@ -149,7 +159,8 @@ TEST(Mdct, WindowedOverlapAddReconstructs) {
             MdctForward(s.get(), block.data(), c.data());
             MdctInverse(s.get(), c.data(), block.data());
             MdctWindow(s.get(), block.data(), block.data());
-            for (int32_t j = 0; j < n; ++j) sum[static_cast<size_t>(b * hop + j)] += block[static_cast<size_t>(j)];
+            for (int32_t j = 0; j < n; ++j)
+                sum[static_cast<size_t>(b * hop + j)] += block[static_cast<size_t>(j)];
         }
         // Samples covered by two blocks come back: the first and last hop are not.
         double worst = 0;

@@ -25,18 +25,22 @@ class MemoryTransforms : public ::testing::Test {
     void SetUp() override { FftEnsureInit(); }
 
     void Fill(int32_t index, const Cells& values) {
-        for (size_t i = 0; i < values.size(); ++i) memory.Cell(index + static_cast<int32_t>(i)) = values[i];
+        for (size_t i = 0; i < values.size(); ++i)
+            memory.Cell(index + static_cast<int32_t>(i)) = values[i];
     }
     Cells Read(int32_t index, int32_t count) {
         Cells out(static_cast<size_t>(count));
-        for (int32_t i = 0; i < count; ++i) out[static_cast<size_t>(i)] = memory.Cell(index + i);
+        for (int32_t i = 0; i < count; ++i)
+            out[static_cast<size_t>(i)] = memory.Cell(index + i);
         return out;
     }
     // The page-table state and every cell of the pages in use.
     std::vector<Cells> Snapshot() {
         std::vector<Cells> pages;
         for (int32_t p = -2; p <= 2; ++p)
-            pages.push_back(memory.HasPage(p) ? Read(p * CSkarvelMemory::kPageCells, CSkarvelMemory::kPageCells) : Cells{});
+            pages.push_back(memory.HasPage(p)
+                                ? Read(p * CSkarvelMemory::kPageCells, CSkarvelMemory::kPageCells)
+                                : Cells{});
         return pages;
     }
 
@@ -47,7 +51,8 @@ TEST_F(MemoryTransforms, FftSizeRule) {
     struct Case {
         int32_t size, transformed; // complex values transformed, 0 for none
     };
-    const Case cases[] = {{16, 16}, {15, 0}, {31, 16}, {40000, 32768}, {65536, 0}, {1, 0}, {-4, 0}, {8, 0}};
+    const Case cases[] = {{16, 16},   {15, 0}, {31, 16}, {40000, 32768},
+                          {65536, 0}, {1, 0},  {-4, 0},  {8, 0}};
     for (const Case& c : cases) {
         memory.FreeAll();
         const Cells x = RandomSignal(32768, 4);
@@ -72,25 +77,27 @@ TEST_F(MemoryTransforms, FftModesGiveNaturalOrderAndRoundTrip) {
     for (int32_t k = 0; k < n; ++k) {
         const ComplexRef want = dft.Bin(x, k, -1);
         ASSERT_NEAR(spectrum[2 * static_cast<size_t>(k)], static_cast<double>(want.real()), 1e-12);
-        ASSERT_NEAR(spectrum[2 * static_cast<size_t>(k) + 1], static_cast<double>(want.imag()), 1e-12);
+        ASSERT_NEAR(spectrum[2 * static_cast<size_t>(k) + 1], static_cast<double>(want.imag()),
+                    1e-12);
     }
     MemFft(memory, index, n, kFftScatter);
     MemFft(memory, index, n, kFftInverse);
     const Cells back = Read(index, 2 * n);
-    for (size_t i = 0; i < back.size(); ++i) ASSERT_NEAR(back[i], n * x[i], 1e-12);
+    for (size_t i = 0; i < back.size(); ++i)
+        ASSERT_NEAR(back[i], n * x[i], 1e-12);
 }
 
 TEST_F(MemoryTransforms, BlocksCrossingAPageAreRejectedUnchanged) {
     Fill(65536 - 40, RandomSignal(20, 1)); // cells 65496 .. 65535, page 0 only
     const std::vector<Cells> before = Snapshot();
-    MemFft(memory, 65536 - 16, 16, kFftForward);       // needs 32 cells
-    MemFft(memory, 65536 - 40, 32, kFftForward);       // needs 64 cells
-    MemFft(memory, 2, 32768, kFftForward);             // L = 15 only at a page start
-    MemMdct(memory, 65536 - 40, 64, 0);                // needs 64 cells
+    MemFft(memory, 65536 - 16, 16, kFftForward); // needs 32 cells
+    MemFft(memory, 65536 - 40, 32, kFftForward); // needs 64 cells
+    MemFft(memory, 2, 32768, kFftForward);       // L = 15 only at a page start
+    MemMdct(memory, 65536 - 40, 64, 0);          // needs 64 cells
     MemMdct(memory, 65536 - 40, 64, 1);
-    MemComplexMultiply(memory, 65536 - 40, 0, 22);     // destination crosses
-    MemComplexMultiply(memory, 0, 65536 - 40, 22);     // source crosses
-    MemComplexMultiply(memory, 0, 0, 0x7FFFFFFF);      // far more than a page
+    MemComplexMultiply(memory, 65536 - 40, 0, 22); // destination crosses
+    MemComplexMultiply(memory, 0, 65536 - 40, 22); // source crosses
+    MemComplexMultiply(memory, 0, 0, 0x7FFFFFFF);  // far more than a page
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(memory.PageCount(), 1);
 
@@ -130,12 +137,15 @@ TEST_F(MemoryTransforms, MdctForwardSizeRule) {
         }
         const int32_t n = c.length, n2 = n / 2;
         Cells windowed(x.begin(), x.begin() + n);
-        for (int32_t k = 0; k < n; ++k) windowed[static_cast<size_t>(k)] *= std::sin(kPi * (k + 0.5) / n);
+        for (int32_t k = 0; k < n; ++k)
+            windowed[static_cast<size_t>(k)] *= std::sin(kPi * (k + 0.5) / n);
         const Cells sums = MdctReference(n).Forward(windowed);
         const double factor = n > 32 ? 4.0 / n : 1.0;
         for (int32_t k = 0; k < n2; ++k)
-            ASSERT_NEAR(got[static_cast<size_t>(k)], factor * sums[static_cast<size_t>(k)], 1e-13) << n;
-        for (size_t k = static_cast<size_t>(n2); k < x.size(); ++k) ASSERT_EQ(got[k], x[k]) << n;
+            ASSERT_NEAR(got[static_cast<size_t>(k)], factor * sums[static_cast<size_t>(k)], 1e-13)
+                << n;
+        for (size_t k = static_cast<size_t>(n2); k < x.size(); ++k)
+            ASSERT_EQ(got[k], x[k]) << n;
     }
 }
 
@@ -164,8 +174,10 @@ TEST_F(MemoryTransforms, MdctRoundTripAliasesAndOverlapAddReconstructs) {
             }
         }
         for (int32_t j = 0; j < n2; ++j)
-            ASSERT_NEAR(outputs[0][static_cast<size_t>(n2 + j)] + outputs[1][static_cast<size_t>(j)],
-                        signal[static_cast<size_t>(n2 + j)], 1e-13) << n;
+            ASSERT_NEAR(outputs[0][static_cast<size_t>(n2 + j)] +
+                            outputs[1][static_cast<size_t>(j)],
+                        signal[static_cast<size_t>(n2 + j)], 1e-13)
+                << n;
     }
 }
 
@@ -217,9 +229,11 @@ TEST(MdctSetupCache, ConcurrentRequestsShareTheSetupButNoScratch) {
     {
         const MdctReference ref(n);
         Cells windowed = block;
-        for (int32_t k = 0; k < n; ++k) windowed[static_cast<size_t>(k)] *= std::sin(kPi * (k + 0.5) / n);
+        for (int32_t k = 0; k < n; ++k)
+            windowed[static_cast<size_t>(k)] *= std::sin(kPi * (k + 0.5) / n);
         expected = ref.Forward(windowed);
-        for (double& v : expected) v *= 4.0 / n;
+        for (double& v : expected)
+            v *= 4.0 / n;
     }
     std::vector<const MdctSetup*> seen(kThreads, nullptr);
     std::vector<double> worst(kThreads, 0.0);
@@ -228,15 +242,18 @@ TEST(MdctSetupCache, ConcurrentRequestsShareTheSetupButNoScratch) {
         threads.emplace_back([&, t] {
             CSkarvelMemory memory;
             for (int round = 0; round < kRounds; ++round) {
-                for (int32_t j = 0; j < n; ++j) memory.Cell(j) = block[static_cast<size_t>(j)];
+                for (int32_t j = 0; j < n; ++j)
+                    memory.Cell(j) = block[static_cast<size_t>(j)];
                 MemMdct(memory, 0, n, 0);
                 for (int32_t k = 0; k < n / 2; ++k)
-                    worst[t] = std::max(worst[t], std::abs(memory.Cell(k) - expected[static_cast<size_t>(k)]));
+                    worst[t] = std::max(
+                        worst[t], std::abs(memory.Cell(k) - expected[static_cast<size_t>(k)]));
             }
             seen[t] = MdctPeekCachedSetup(12);
         });
     }
-    for (std::thread& thread : threads) thread.join();
+    for (std::thread& thread : threads)
+        thread.join();
     for (int t = 0; t < kThreads; ++t) {
         EXPECT_LT(worst[t], 1e-13);
         EXPECT_EQ(seen[t], seen[0]);
