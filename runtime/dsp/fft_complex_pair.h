@@ -14,23 +14,23 @@ struct Cx2 {
 static inline Cx2 Load2(const double* p) {
     return {_mm256_loadu_pd(p)};
 }
-static inline void Store2(double* p, Cx2 a) {
+static inline void Store2(double* p, const Cx2& a) {
     _mm256_storeu_pd(p, a.v);
 }
-static inline Cx2 operator+(Cx2 a, Cx2 b) {
+static inline Cx2 operator+(const Cx2& a, const Cx2& b) {
     return {_mm256_add_pd(a.v, b.v)};
 }
-static inline Cx2 operator-(Cx2 a, Cx2 b) {
+static inline Cx2 operator-(const Cx2& a, const Cx2& b) {
     return {_mm256_sub_pd(a.v, b.v)};
 }
 static inline __m256d SwapParts(__m256d a) {
     return _mm256_permute_pd(a, 0x5);
 }
 // i*a = (-im, re) in both halves.
-static inline Cx2 MulI(Cx2 a) {
+static inline Cx2 MulI(const Cx2& a) {
     return {_mm256_xor_pd(SwapParts(a.v), _mm256_setr_pd(-0.0, 0.0, -0.0, 0.0))};
 }
-static inline Cx2 Scale(Cx2 a, double s) {
+static inline Cx2 Scale(const Cx2& a, double s) {
     return {_mm256_mul_pd(a.v, _mm256_set1_pd(s))};
 }
 
@@ -54,10 +54,10 @@ static inline Twiddle2 LoadTwiddle2Mirrored(const double* entry) {
     return {_mm256_permute_pd(swapped, 0xF), _mm256_movedup_pd(swapped)};
 }
 // a*w: (ar c - ai s, ai c + ar s); a*conj(w): (ar c + ai s, ai c - ar s).
-static inline Cx2 Mul(Cx2 a, Twiddle2 w) {
+static inline Cx2 Mul(const Cx2& a, const Twiddle2& w) {
     return {_mm256_fmaddsub_pd(a.v, w.cc, _mm256_mul_pd(SwapParts(a.v), w.ss))};
 }
-static inline Cx2 MulConj(Cx2 a, Twiddle2 w) {
+static inline Cx2 MulConj(const Cx2& a, const Twiddle2& w) {
     return {_mm256_fmsubadd_pd(a.v, w.cc, _mm256_mul_pd(SwapParts(a.v), w.ss))};
 }
 

@@ -46,7 +46,7 @@ inline void ForwardStepPlain(double* p, std::ptrdiff_t stride) {
     Store(p + 2 * stride, z);
     Store(p + 3 * stride, z2);
 }
-inline void ForwardStep(double* p, std::ptrdiff_t stride, Twiddle w) {
+inline void ForwardStep(double* p, std::ptrdiff_t stride, const Twiddle& w) {
     Cx z, z2;
     ForwardHead(p, stride, z, z2);
     Store(p + 2 * stride, Mul(z, w));
@@ -60,7 +60,7 @@ inline void ForwardStepEighth(double* p, std::ptrdiff_t stride) {
 }
 
 // Inverse butterfly on the already rotated upper quarters h2 and h3.
-inline void InverseTail(double* p, std::ptrdiff_t stride, Cx h2, Cx h3) {
+inline void InverseTail(double* p, std::ptrdiff_t stride, const Cx& h2, const Cx& h3) {
     const Cx a0 = Load(p), a1 = Load(p + stride);
     const Cx sum = h2 + h3;
     const Cx iDiff = MulI(h2 - h3);
@@ -72,7 +72,7 @@ inline void InverseTail(double* p, std::ptrdiff_t stride, Cx h2, Cx h3) {
 inline void InverseStepPlain(double* p, std::ptrdiff_t stride) {
     InverseTail(p, stride, Load(p + 2 * stride), Load(p + 3 * stride));
 }
-inline void InverseStep(double* p, std::ptrdiff_t stride, Twiddle w) {
+inline void InverseStep(double* p, std::ptrdiff_t stride, const Twiddle& w) {
     InverseTail(p, stride, MulConj(Load(p + 2 * stride), w), Mul(Load(p + 3 * stride), w));
 }
 inline void InverseStepEighth(double* p, std::ptrdiff_t stride) {
@@ -123,13 +123,13 @@ inline void InverseValues(Cx& a0, Cx& a1, Cx& a2, Cx& a3, Rotate rotate, RotateC
     a1 = b1 - iDiff;
     a3 = b1 + iDiff;
 }
-inline Cx Same(Cx a) {
+inline Cx Same(const Cx& a) {
     return a;
 }
-inline Cx Eighth(Cx a) {
+inline Cx Eighth(const Cx& a) {
     return MulEighth(a, kFftR);
 }
-inline Cx EighthConj(Cx a) {
+inline Cx EighthConj(const Cx& a) {
     return MulEighthConj(a, kFftR);
 }
 
@@ -150,16 +150,16 @@ inline void InverseKernel8(Cx* v) {
 
 // e^(i pi/8) and e^(i 3pi/8), built where used: a namespace-scope constant
 // would be initialised at load time, with this build's instruction set.
-inline Cx Rot16a(Cx a) {
+inline Cx Rot16a(const Cx& a) {
     return Mul(a, MakeTwiddle(kFftC8, kFftS8));
 }
-inline Cx Rot16aConj(Cx a) {
+inline Cx Rot16aConj(const Cx& a) {
     return MulConj(a, MakeTwiddle(kFftC8, kFftS8));
 }
-inline Cx Rot16b(Cx a) {
+inline Cx Rot16b(const Cx& a) {
     return Mul(a, MakeTwiddle(kFftS8, kFftC8));
 }
-inline Cx Rot16bConj(Cx a) {
+inline Cx Rot16bConj(const Cx& a) {
     return MulConj(a, MakeTwiddle(kFftS8, kFftC8));
 }
 
@@ -194,7 +194,7 @@ template <int32_t N, void (*Kernel)(Cx*)> inline void OnRegisters(double* b) {
 
 #if TMX_FFT_PAIR_STEPS
 // The same butterflies on positions k and k + 1 at once.
-inline void ForwardPairStep(double* p, std::ptrdiff_t stride, Twiddle2 w) {
+inline void ForwardPairStep(double* p, std::ptrdiff_t stride, const Twiddle2& w) {
     const Cx2 a0 = Load2(p), a1 = Load2(p + stride), a2 = Load2(p + 2 * stride),
               a3 = Load2(p + 3 * stride);
     Store2(p, a0 + a2);
@@ -204,7 +204,7 @@ inline void ForwardPairStep(double* p, std::ptrdiff_t stride, Twiddle2 w) {
     Store2(p + 2 * stride, Mul(t + iu, w));
     Store2(p + 3 * stride, MulConj(t - iu, w));
 }
-inline void InversePairStep(double* p, std::ptrdiff_t stride, Twiddle2 w) {
+inline void InversePairStep(double* p, std::ptrdiff_t stride, const Twiddle2& w) {
     const Cx2 h2 = MulConj(Load2(p + 2 * stride), w), h3 = Mul(Load2(p + 3 * stride), w);
     const Cx2 a0 = Load2(p), a1 = Load2(p + stride);
     const Cx2 sum = h2 + h3;
@@ -222,7 +222,7 @@ inline void InversePairStep(double* p, std::ptrdiff_t stride, Twiddle2 w) {
 // e^(i pi/4), and above, w(k) is entry q - k - 1 with cosine and sine exchanged
 // (angle pi/2 - a), read backwards. No product at k = 0.
 #if TMX_FFT_PAIR_STEPS
-template <int32_t N, void (*Step)(double*, std::ptrdiff_t, Twiddle2)>
+template <int32_t N, void (*Step)(double*, std::ptrdiff_t, const Twiddle2&)>
 inline void PassOf(double* b, const double* twiddles) {
     constexpr int32_t q = N / 4, eighth = N / 8;
     constexpr std::ptrdiff_t stride = 2 * q;
