@@ -1,6 +1,8 @@
-// One routine per size and direction of the split-radix transform, each calling
-// the routines of the smaller sizes directly (no run-time recursion). The block
-// is n complex values at b, transformed in place without scaling.
+// One routine per size and direction of the split-radix transform: the block is
+// n complex values at b, transformed in place without scaling. Each runs the
+// routine of its size in the build chosen at preparation (fft_routines.h);
+// inside a build, every size calls those of the smaller sizes directly (no
+// run-time recursion).
 #pragma once
 
 #include <cstdint>
