@@ -1,13 +1,11 @@
 #include "runtime/skarvel.h"
 
+#include "runtime/dsp/fft.h"
 #include "runtime/platform.h"
 #include "runtime/script_value.h"
 #include "vst/vest_editor_api.h"
 
 #include <cstring>
-
-// Prepares the process-wide transform tables (once per process).
-void FftEnsureInit();
 
 TSkarvel::TSkarvel() { FftEnsureInit(); }
 

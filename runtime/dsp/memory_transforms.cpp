@@ -3,7 +3,7 @@
 #include "fft.h"
 #include "mdct.h"
 #include "mdct_setup_cache.h"
-#include "skarvel_memory.h"
+#include "runtime/skarvel_memory.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Test-only definition of CSkarvelMemory, following its header's contract.
 #include "memory_stub.h"
 
-#include "skarvel_memory.h"
+#include "runtime/skarvel_memory.h"
 
 #include <new>
 

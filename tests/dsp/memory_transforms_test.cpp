@@ -7,7 +7,7 @@
 #include "mdct_setup_cache.h"
 #include "memory_stub.h"
 #include "memory_transforms.h"
-#include "skarvel_memory.h"
+#include "runtime/skarvel_memory.h"
 
 #include <gtest/gtest.h>
 

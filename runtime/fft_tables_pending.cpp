@@ -1,3 +1,0 @@
-// The transform tables come with the transform routines; until then there is
-// nothing to prepare.
-void FftEnsureInit() {}
