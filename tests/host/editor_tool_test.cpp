@@ -57,8 +57,7 @@ TEST_F(EditorTool, MouseScriptPutsTheMarkerWhereThePressWas) {
         {TMX_PLUGIN_PATH, "editor", File("held.png"), "--mouse",
          "move 120,70; wait 1; press 120,70 left shift; wait 1; move 130,80 left; wait 1"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("mouse: press 120,70 left shift\n"), std::string::npos)
-        << run.output;
+    EXPECT_NE(run.output.find("mouse: press 120,70 left shift\n"), std::string::npos) << run.output;
     const PngPixels held(File("held.png"));
     ASSERT_TRUE(held.Ok());
     // Dragged while held: the marker follows to 130,80, magenta for the shift.

@@ -24,7 +24,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kBound = std::chrono::seconds(10);
 
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+int IgnoreXErrors(Display*, XErrorEvent*) {
+    return 0;
+}
 
 class EditorWindow : public ::testing::Test {
   protected:
@@ -50,9 +52,8 @@ class EditorWindow : public ::testing::Test {
                                                 static_cast<unsigned>(height), 0, 0, 0);
         XSelectInput(display, host, StructureNotifyMask | SubstructureNotifyMask);
         XMapWindow(display, host);
-        EXPECT_TRUE(WaitForEvent([&](const XEvent& e) {
-            return e.type == MapNotify && e.xmap.window == host;
-        }));
+        EXPECT_TRUE(WaitForEvent(
+            [&](const XEvent& e) { return e.type == MapNotify && e.xmap.window == host; }));
         return host;
     }
 
@@ -183,8 +184,8 @@ TEST(EditorWithoutXServer, OpenAnswersZero) {
     auto plugin = LoadPlugin(TMX_PLUGIN_PATH, {}, &error);
     ASSERT_NE(plugin, nullptr) << error;
     ASSERT_TRUE(plugin->EditorRect().has_value());
-    EXPECT_EQ(plugin->Dispatch(vst2::effEditOpen, 0, 0, reinterpret_cast<void*>(uintptr_t{0x200001})),
-              0);
+    EXPECT_EQ(
+        plugin->Dispatch(vst2::effEditOpen, 0, 0, reinterpret_cast<void*>(uintptr_t{0x200001})), 0);
     plugin->EditorIdle(); // nothing open: harmless
     plugin->EditorClose();
 }

@@ -36,8 +36,8 @@ TEST(MouseScript, ParsesStepsButtonsAndWaits) {
 }
 
 TEST(MouseScript, RejectsMalformedSteps) {
-    for (const char* bad : {"jump 1,2", "press", "press 1", "press 1,x", "press 1,2 thumb",
-                            "wait", "wait -1", "wait 2 3", "move 1e9,0"}) {
+    for (const char* bad : {"jump 1,2", "press", "press 1", "press 1,x", "press 1,2 thumb", "wait",
+                            "wait -1", "wait 2 3", "move 1e9,0"}) {
         std::vector<MouseStep> steps;
         std::string error;
         EXPECT_FALSE(ParseMouseScript(std::string("move 1,1; ") + bad, &steps, &error)) << bad;

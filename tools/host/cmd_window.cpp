@@ -21,7 +21,9 @@ namespace {
 constexpr int kIdleMs = 20;
 
 volatile std::sig_atomic_t stopRequested = 0;
-extern "C" void RequestStop(int) { stopRequested = 1; }
+extern "C" void RequestStop(int) {
+    stopRequested = 1;
+}
 
 } // namespace
 

@@ -96,7 +96,8 @@ bool ParseMouseScript(const std::string& text, std::vector<MouseStep>* steps, st
         MouseStep step;
         std::string why;
         if (!ParseStep(part, &step, &why)) {
-            *error = "--mouse step " + std::to_string(steps->size() + 1) + " '" + part + "': " + why;
+            *error =
+                "--mouse step " + std::to_string(steps->size() + 1) + " '" + part + "': " + why;
             return false;
         }
         steps->push_back(step);
