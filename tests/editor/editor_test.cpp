@@ -63,7 +63,7 @@ TEST_F(EditorHarness, CloseStopsRedrawsAndReopenMakesANewFrame) {
 }
 
 TEST_F(EditorHarness, IdlePacesRedrawsAtTheEffectsRate) {
-    effect->redrawRate = 30;
+    effect->redrawRate = 1; // one a second: the second idle always comes too soon
     effect->lastRedrawClock = -100000;
     const int before = effect->drawCalls;
     Dispatch(effEditIdle);

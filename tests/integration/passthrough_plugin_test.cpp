@@ -18,7 +18,7 @@ std::unique_ptr<LoadedPlugin> Load() {
 } // namespace
 
 TEST(PassThroughPlugin, ExportsOnlyItsEntryPoints) {
-    void* library = dlopen(TMX_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+    void* library = dlopen(TMX_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     ASSERT_NE(library, nullptr) << dlerror();
     for (const char* name : {"VSTPluginMain", "main", "MAIN"})
         EXPECT_NE(dlsym(library, name), nullptr) << name;

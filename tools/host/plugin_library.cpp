@@ -23,7 +23,10 @@ PluginLibrary& PluginLibrary::operator=(PluginLibrary&& other) noexcept {
 bool PluginLibrary::Open(const std::string& path, std::string* error) {
     Close();
     dlerror(); // clear any stale message
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Libraries stay mapped after dlclose, as many hosts keep them: a plug-in's
+    // process-wide state lives once per process, and leak reports can still
+    // name the library's code.
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (handle == nullptr) {
         if (error != nullptr) {
             const char* why = dlerror();
