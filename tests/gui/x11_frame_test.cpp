@@ -2,6 +2,7 @@
 // the test (skipped when Xvfb is not installed). Waits are for X events, with
 // a generous bound only so that a broken build fails instead of hanging.
 #include "test_support.h"
+#include "tests/support/private_xvfb.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -20,76 +21,17 @@ namespace {
 
 using namespace tmxtest;
 
-std::string findInPath(const char* program) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        const std::string candidate = dirs.substr(start, end - start) + "/" + program;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-        start = end + 1;
-    }
-    return "";
-}
-
-// Keeps DISPLAY as it was for the tests that follow in the same process.
-class DisplayVariable {
-  public:
-    DisplayVariable() {
-        const char* value = std::getenv("DISPLAY");
-        if (value) saved = value, had = true;
-    }
-    ~DisplayVariable() {
-        if (had)
-            setenv("DISPLAY", saved.c_str(), 1);
-        else
-            unsetenv("DISPLAY");
-    }
-
-  private:
-    std::string saved;
-    bool had = false;
-};
-
 class X11Frame : public ::testing::Test {
   protected:
     void SetUp() override {
-        const std::string xvfb = findInPath("Xvfb");
-        if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        server = fork();
-        ASSERT_GE(server, 0);
-        if (server == 0) {
-            close(fds[0]);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            const std::string fd = std::to_string(fds[1]);
-            execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-                  "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        // Xvfb writes its display number once it accepts connections.
-        std::string number;
-        char ch;
-        while (read(fds[0], &ch, 1) == 1 && ch != '\n')
-            number += ch;
-        close(fds[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-        setenv("DISPLAY", (":" + number).c_str(), 1);
+        if (!PrivateXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+        std::string error;
+        ASSERT_TRUE(xvfb.Start(&error)) << error;
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
     }
     void TearDown() override {
         if (display) XCloseDisplay(display);
-        if (server > 0) {
-            kill(server, SIGTERM);
-            waitpid(server, nullptr, 0);
-        }
     }
 
     // A mapped top-level window standing in for the host's editor window.
@@ -108,8 +50,7 @@ class X11Frame : public ::testing::Test {
         while (!(event.type == MapNotify && event.xmap.window == window));
     }
 
-    DisplayVariable displayVariable;
-    pid_t server = -1;
+    PrivateXvfb xvfb;
     Display* display = nullptr;
 };
 
