@@ -107,6 +107,11 @@ class CSkarvelGraphics : public CSkarvelFonts {
     double drawX = 0.0;
     double drawY = 0.0;
     SharedDouble redrawRate = 0.0; // redraws per second the script asks for
+
+    // The image of index, loaded at its first use once a file name is
+    // registered for it: from the embedded resource of that number, else from
+    // the file. One attempt; a failure is logged once and leaves size 0.
+    ImageRecord& GetImage(int32_t index);
 };
 
 class CSkarvelMouse : public CSkarvelGraphics {

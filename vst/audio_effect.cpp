@@ -259,6 +259,8 @@ intptr AudioEffectX::dispatcher(int32 opcode, int32 index, intptr value, void* p
             opcode == effEditKeyDown ? editor->onKeyDown(key) : editor->onKeyUp(key);
         return handled ? 1 : 0;
     }
+    case effVendorSpecific:
+        return vendorSpecific(index, value, ptr, opt);
     case effStartProcess:
     case effStopProcess:
         return 0;

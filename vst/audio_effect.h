@@ -113,6 +113,7 @@ class AudioEffectX : public AudioEffect {
         return false;
     }
     virtual vst2::int32 getVstVersion() { return 2400; }
+    virtual vst2::intptr vendorSpecific(vst2::int32, vst2::intptr, void*, float) { return 0; }
 
     vst2::VstTimeInfo* getTimeInfo(vst2::int32 filter);
     bool sendVstEventsToHost(vst2::VstEvents* events); // true when the host answered 1

@@ -1,6 +1,7 @@
 #include "vst/vest.h"
 
 #include "runtime/skarvel.h"
+#include "vst/offscreen_editor.h"
 #include "vst/vest_fonts.h"
 
 #include <cmath>
@@ -138,6 +139,10 @@ bool CVeST::getParameterProperties(int32 index, VstParameterProperties* p) {
     std::memset(p, 0, sizeof *p);
     std::memcpy(p->label, name, strnlen(name, sizeof p->label - 1));
     return true;
+}
+
+intptr CVeST::vendorSpecific(int32 index, intptr value, void* ptr, float) {
+    return OffscreenEditorRequest(this, index, value, ptr);
 }
 
 CVeST* VeSTCreate(TSkarvel* effect, const VeSTCallbacks* table, HostCallback host,

@@ -47,6 +47,8 @@ class CVeST : public AudioEffectX {
     vst2::int32 getVendorVersion() override;
     vst2::intptr canDo(const char* text) override;
     bool getParameterProperties(vst2::int32 index, vst2::VstParameterProperties* p) override;
+    vst2::intptr vendorSpecific(vst2::int32 index, vst2::intptr value, void* ptr,
+                                float opt) override;
 
     TSkarvel* effect;
     VSTGUI::CDrawContext* drawContext = nullptr;

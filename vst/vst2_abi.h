@@ -4,6 +4,8 @@
 // the record sizes are checked below.
 #pragma once
 
+#include "vst/gui/key_code.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -103,6 +105,7 @@ enum EffectOpcode : int32 {
     effGetVendorString = 47,
     effGetProductString = 48,
     effGetVendorVersion = 49,
+    effVendorSpecific = 50,
     effCanDo = 51,
     effGetTailSize = 52,
     effGetParameterProperties = 56,
@@ -236,11 +239,8 @@ struct VstParameterProperties {
     char future[16];
 };
 
-struct VstKeyCode {
-    int32 character;
-    uint8_t virt;
-    uint8_t modifier;
-};
+// The key code record is shared with the editor kit, which declares it once.
+using VstKeyCode = ::VstKeyCode;
 
 struct ERect {
     int16_t top;
@@ -255,6 +255,7 @@ static_assert(sizeof(VstParameterProperties) == 152, "VstParameterProperties lay
 static_assert(sizeof(VstMidiEvent) == 32, "VstMidiEvent layout");
 static_assert(sizeof(VstEvent) == 32, "VstEvent layout");
 static_assert(sizeof(ERect) == 8, "ERect layout");
+static_assert(sizeof(VstKeyCode) == 8, "VstKeyCode layout");
 static_assert(sizeof(void*) != 8 || sizeof(AEffect) == 192, "AEffect layout (64-bit)");
 static_assert(sizeof(void*) != 8 || sizeof(VstMidiSysexEvent) == 48, "sysex layout (64-bit)");
 static_assert(sizeof(void*) != 4 || sizeof(VstMidiSysexEvent) == 32, "sysex layout (32-bit)");

@@ -1,5 +1,5 @@
 #include "tests/fixtures/passthrough_effect.h"
-#include "tests/runtime/fake_host.h"
+#include "tests/fixtures/fake_host.h"
 #include "vst/entry_point.h"
 #include "vst/host_services.h"
 
@@ -79,8 +79,7 @@ TEST_F(Adapter, DescribesTheEffect) {
     EXPECT_EQ(record->numParams, 2);
     EXPECT_EQ(record->numPrograms, 1);
     EXPECT_EQ(record->uniqueID, FourCC('T', 'P', 'A', 'S'));
-    EXPECT_EQ(record->flags, effFlagsCanReplacing | effFlagsCanDoubleReplacing |
-                                 effFlagsProgramChunks);
+    EXPECT_EQ(record->flags, 4145); // editor, replacing, chunks, double replacing
     EXPECT_EQ(Effect().adapter, adapter);
     EXPECT_EQ(Dispatch(effGetVstVersion), 2400);
     EXPECT_EQ(Dispatch(effGetVendorVersion), 1000);
@@ -146,8 +145,7 @@ TEST_F(Adapter, ParametersThroughTheRecord) {
 }
 
 TEST_F(Adapter, CanDo) {
-    EXPECT_EQ(Dispatch(effCanDo, 0, 0, const_cast<char*>("receiveVstMidiEvent")),
-              record->flags | 256);
+    EXPECT_EQ(Dispatch(effCanDo, 0, 0, const_cast<char*>("receiveVstMidiEvent")), 4401);
     EXPECT_EQ(record->flags & 256, 0);
     for (const char* text : {"receiveVstEvents", "receivevstmidievent", ""})
         EXPECT_EQ(Dispatch(effCanDo, 0, 0, const_cast<char*>(text)), -1) << text;
@@ -298,11 +296,16 @@ TEST_F(Adapter, MouseEntriesTranslateButtonsAndRaiseTheRate) {
 }
 
 TEST_F(Adapter, KeysAndUnknownOpcodesChangeNothing) {
-    EXPECT_EQ(Dispatch(effEditKeyDown, 'a', 0, nullptr, 1.0f), 0); // no editor yet
+    EXPECT_EQ(Dispatch(effEditKeyDown, 'a', 0, nullptr, 1.0f), 0); // editor not open
     EXPECT_EQ(Dispatch(9999), 0);
     EXPECT_EQ(Dispatch(effGetPlugCategory), 0);
     EXPECT_EQ(Dispatch(effGetTailSize), 0);
     EXPECT_EQ(Dispatch(effEditGetRect, 0, 0, nullptr), 0);
+    ERect* rect = nullptr;
+    EXPECT_EQ(Dispatch(effEditGetRect, 0, 0, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->right, 200);
+    EXPECT_EQ(rect->bottom, 100);
 }
 
 TEST(AdapterLifecycle, HooksRunThroughTheTableAndDestroyFreesTheEffect) {

@@ -1,5 +1,5 @@
 #include "tests/fixtures/passthrough_effect.h"
-#include "tests/runtime/fake_host.h"
+#include "tests/fixtures/fake_host.h"
 #include "vst/entry_point.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,182 @@
+// The vsthost binary run as a user runs it, against the fake plug-in.
+#include "planar_buffer.h"
+#include "test_signal.h"
+#include "wav_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace tmx::host {
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output; // stdout and stderr together
+};
+
+std::string Quote(const std::string& word) {
+    std::string quoted = "'";
+    for (char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+RunResult RunVsthost(const std::vector<std::string>& words) {
+    std::string command = Quote(VSTHOST_PATH);
+    for (const auto& word : words)
+        command += " " + Quote(word);
+    command += " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.output.append(buffer, got);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+class VsthostTool : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::path(::testing::TempDir()) /
+              (std::string("vsthost_") + info->name() + "_" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string File(const std::string& name) const { return (dir / name).string(); }
+    std::filesystem::path dir;
+};
+
+TEST_F(VsthostTool, InfoDescribesThePlugin) {
+    const RunResult run = RunVsthost({TMX_PLUGIN_PATH, "info"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const char* expected :
+         {"effect name:  Fake Gain\n", "vendor:       tmx tests\n",
+          "product:      Fake Gain Fixture\n", "vendor ver:   4321\n",
+          "unique id:    1415998309 'Tfke'\n", "inputs:       2\n", "outputs:      2\n",
+          "flags:        0x00001031 HasEditor CanReplacing ProgramChunks CanDoubleReplacing\n",
+          "delay:        7\n", "parameters:   3\n",
+          "param 0: name \"Gain\" long \"Gain\" display \"0.00\" label \"dB\" value 0.500000\n",
+          "param 1: name \"MixAmountLong\" long \"Dry/Wet Mix Amount\" display \"100%\" label \"\" "
+          "value 1.000000 [name: 14 bytes > 8]\n"})
+        EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
+}
+
+TEST_F(VsthostTool, FailsCleanlyOnBadLibraries) {
+    for (const std::string& path :
+         {std::string("/nonexistent/plugin.so"), std::string(FAKE_NO_ENTRY_PATH),
+          std::string(FAKE_NULL_ENTRY_PATH)}) {
+        const RunResult run = RunVsthost({path, "info"});
+        EXPECT_EQ(run.exitCode, 1) << path << "\n" << run.output;
+        EXPECT_NE(run.output.find("vsthost: error: "), std::string::npos) << run.output;
+    }
+}
+
+TEST_F(VsthostTool, FailsCleanlyOnBadArguments) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {TMX_PLUGIN_PATH},
+        {TMX_PLUGIN_PATH, "dance"},
+        {TMX_PLUGIN_PATH, "info", "--param", "7=0.5"},
+        {TMX_PLUGIN_PATH, "render", File("missing.wav"), File("out.wav")},
+        {TMX_PLUGIN_PATH, "render", "only-one.wav"},
+        {TMX_PLUGIN_PATH, "bench", "--runs", "0"},
+        {TMX_PLUGIN_PATH, "chunk", "load", File("missing.chunk")},
+    };
+    for (const auto& words : cases) {
+        const RunResult run = RunVsthost(words);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+    }
+}
+
+TEST_F(VsthostTool, RendersThroughThePlugin) {
+    const RunResult gen = RunVsthost(
+        {"gen-signal", File("in.wav"), "--channels", "2", "--seconds", "0.5", "--rate", "44100"});
+    ASSERT_EQ(gen.exitCode, 0) << gen.output;
+    const RunResult run = RunVsthost({TMX_PLUGIN_PATH, "render", File("in.wav"), File("out.wav"),
+                                      "--param", "0=0.25", "--block", "100"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("rendered 22050 frames at 44100 Hz, block 100, float, 2 in -> 2 out"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("out 2: peak "), std::string::npos) << run.output;
+
+    AudioFile in, out;
+    std::string error;
+    ASSERT_TRUE(ReadAudioFile(File("in.wav"), &in, &error)) << error;
+    ASSERT_TRUE(ReadAudioFile(File("out.wav"), &out, &error)) << error;
+    EXPECT_EQ(out.sampleRate, 44100);
+    ASSERT_EQ(out.audio.Channels(), 2);
+    ASSERT_EQ(out.audio.Frames(), in.audio.Frames());
+    const auto expected = MakeTestSignal(2, 22050, 44100.0);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < out.audio.Frames(); ++i) {
+            ASSERT_EQ(in.audio.Channel(c)[i], static_cast<float>(expected.Channel(c)[i]));
+            ASSERT_EQ(out.audio.Channel(c)[i], static_cast<float>(in.audio.Channel(c)[i]) * 0.5f)
+                << c << " " << i;
+        }
+}
+
+TEST_F(VsthostTool, MapsFileChannelsToPluginInputs) {
+    ASSERT_EQ(RunVsthost({"gen-signal", File("mono.wav"), "--channels", "1", "--seconds", "0.1"})
+                  .exitCode,
+              0);
+    ASSERT_EQ(RunVsthost({"gen-signal", File("three.wav"), "--channels", "3", "--seconds", "0.1"})
+                  .exitCode,
+              0);
+    for (const char* name : {"mono", "three"}) {
+        const RunResult run =
+            RunVsthost({TMX_PLUGIN_PATH, "render", File(std::string(name) + ".wav"),
+                        File("out.wav"), "--double"});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        AudioFile in, out;
+        std::string error;
+        ASSERT_TRUE(ReadAudioFile(File(std::string(name) + ".wav"), &in, &error));
+        ASSERT_TRUE(ReadAudioFile(File("out.wav"), &out, &error));
+        ASSERT_EQ(out.audio.Channels(), 2);
+        for (int i = 0; i < out.audio.Frames(); ++i) {
+            ASSERT_EQ(out.audio.Channel(0)[i], in.audio.Channel(0)[i]); // unity gain
+            ASSERT_EQ(out.audio.Channel(1)[i],
+                      in.audio.Channels() > 1 ? in.audio.Channel(1)[i] : 0.0);
+        }
+    }
+}
+
+TEST_F(VsthostTool, ChunkSaveThenLoad) {
+    const RunResult save = RunVsthost({TMX_PLUGIN_PATH, "chunk", "save", File("state.chunk"),
+                                       "--param", "0=0.125", "--param", "1=0.5"});
+    ASSERT_EQ(save.exitCode, 0) << save.output;
+    EXPECT_NE(save.output.find("saved 16 bytes (bank chunk)"), std::string::npos) << save.output;
+    EXPECT_EQ(std::filesystem::file_size(File("state.chunk")), 16u);
+    const RunResult load = RunVsthost({TMX_PLUGIN_PATH, "chunk", "load", File("state.chunk")});
+    ASSERT_EQ(load.exitCode, 0) << load.output;
+    EXPECT_NE(load.output.find("plug-in answered 1\n"), std::string::npos) << load.output;
+    EXPECT_NE(load.output.find("display \"-12.04\" label \"dB\" value 0.125000"), std::string::npos)
+        << load.output;
+    EXPECT_NE(load.output.find("value 0.500000"), std::string::npos) << load.output;
+}
+
+TEST_F(VsthostTool, BenchPrintsMedian) {
+    const RunResult run = RunVsthost({TMX_PLUGIN_PATH, "bench", "--seconds", "0.2", "--runs", "3",
+                                      "--block", "256", "--rate", "48000"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("bench: 2 in, 2 out, 48000 Hz, block 256, 0.20 s, float, 3 runs"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("run 3: "), std::string::npos);
+    EXPECT_NE(run.output.find("median: "), std::string::npos);
+    EXPECT_NE(run.output.find("ns/frame/channel, realtime x"), std::string::npos);
+    EXPECT_EQ(RunVsthost({TMX_PLUGIN_PATH, "bench", "--seconds", "0.05", "--double"}).exitCode, 0);
+}
+
+} // namespace
+} // namespace tmx::host

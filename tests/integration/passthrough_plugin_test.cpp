@@ -1,0 +1,64 @@
+#include "loaded_plugin.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+using namespace tmx::host;
+
+namespace {
+
+std::unique_ptr<LoadedPlugin> Load() {
+    std::string error;
+    auto plugin = LoadPlugin(TMX_PLUGIN_PATH, LoadOptions{}, &error);
+    EXPECT_TRUE(plugin) << error;
+    return plugin;
+}
+
+} // namespace
+
+TEST(PassThroughPlugin, ExportsOnlyItsEntryPoints) {
+    void* library = dlopen(TMX_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    for (const char* name : {"VSTPluginMain", "main", "MAIN"})
+        EXPECT_NE(dlsym(library, name), nullptr) << name;
+    for (const char* name : {"_Z17InitCallbackTableP13VeSTCallbacks", "FftEnsureInit",
+                             "_Z10VeSTRedrawP5CVeST"})
+        EXPECT_EQ(dlsym(library, name), nullptr) << name;
+    dlclose(library);
+}
+
+TEST(PassThroughPlugin, SixChannelsMapOneToOneInBothPaths) {
+    auto plugin = Load();
+    ASSERT_TRUE(plugin);
+    ASSERT_EQ(plugin->NumInputs(), 6);
+    ASSERT_EQ(plugin->NumOutputs(), 6);
+    PlanarBuffer<float> in(6, 64), out(6, 64);
+    PlanarBuffer<double> dIn(6, 64), dOut(6, 64);
+    for (int c = 0; c < 6; ++c)
+        for (int j = 0; j < 64; ++j) {
+            in.Channel(c)[j] = static_cast<float>(c * 1000 + j);
+            dIn.Channel(c)[j] = c * 1000 + j + 0.25;
+        }
+    ASSERT_TRUE(plugin->ProcessReplacing(in, out, 64));
+    ASSERT_TRUE(plugin->ProcessDoubleReplacing(dIn, dOut, 64));
+    for (int c = 0; c < 6; ++c)
+        for (int j = 0; j < 64; j += 7) {
+            EXPECT_EQ(out.Channel(c)[j], in.Channel(c)[j]) << c;
+            EXPECT_EQ(dOut.Channel(c)[j], dIn.Channel(c)[j]) << c;
+        }
+}
+
+TEST(PassThroughPlugin, AnswersAHostAsDocumented) {
+    auto plugin = Load();
+    ASSERT_TRUE(plugin);
+    EXPECT_EQ(plugin->Flags(), 4145);
+    EXPECT_EQ(plugin->CanDo("receiveVstMidiEvent"), 4401);
+    EXPECT_EQ(plugin->CanDo("sendVstEvents"), -1);
+    const TextAnswer name = plugin->ParamName(0);
+    EXPECT_EQ(name.text, "Thresho");
+    EXPECT_LE(name.bytesWritten, 8);
+    EXPECT_EQ(plugin->ParamLongName(0), "Threshold Level");
+    const ChunkAnswer chunk = plugin->GetChunk(false);
+    EXPECT_EQ(chunk.answer, 260);
+}

@@ -1,0 +1,55 @@
+#include "runtime/format_string.h"
+#include "tests/fixtures/passthrough_effect.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct FormatCase {
+    const char* format;
+    std::vector<double> values;
+    std::string expected;
+};
+
+} // namespace
+
+TEST(FormatScriptText, FormatsLikePrintfWithinItsRules) {
+    fixture::TSkarvelEffect effect;
+    effect.SetString(7, "seven");
+    const FormatCase cases[] = {
+        {"%.2f", {3.14159}, "3.14"},
+        {"%.1f", {-3.04}, "-3.0"},
+        {"%d", {2.7}, "2"},
+        {"%d", {2.99995}, "3"},
+        {"%x", {255}, "ff"},
+        {"a%qb%d", {5}, "ab5"},
+        {"%5.1f%%", {2}, "  2.0"},
+        {"%c", {65}, "A"},
+        {"x%cy", {0}, "xy"},
+        {"%%d", {1}, "%d"},
+        {"%ld", {1}, "d"},
+        {"[%s]", {7}, "[seven]"},
+        {"%s|%s", {7}, "seven|"},       // more conversions than values: nothing
+        {"%*d|%d", {3, 4}, "|4"},       // a '*' would read a value nobody passed
+        {"%2$d|%d", {3, 4}, "|4"},      // so would a '$' position
+        {"%d %d", {1.0, -2.0}, "1 -2"},
+        {"100%", {}, "100"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatScriptText(c.format, c.values.data(), c.values.size(), effect),
+                  c.expected)
+            << c.format;
+}
+
+TEST(FormatScriptText, StaysWithinItsBuffers) {
+    fixture::TSkarvelEffect effect;
+    const double value = 1.0;
+    const std::string wide = "%300d";
+    EXPECT_EQ(FormatScriptText(wide, &value, 1, effect).size(), kFormatSpecMax);
+    const std::string longSpec = "%" + std::string(300, '0') + "d";
+    EXPECT_EQ(FormatScriptText(longSpec, &value, 1, effect), "");
+    const std::string longText(2000, 'x');
+    EXPECT_EQ(FormatScriptText(longText, nullptr, 0, effect).size(), kFormatTextMax);
+}

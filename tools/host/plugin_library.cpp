@@ -1,0 +1,56 @@
+#include "plugin_library.h"
+
+#include <dlfcn.h>
+
+#include <utility>
+
+namespace tmx::host {
+
+PluginLibrary::PluginLibrary(PluginLibrary&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)), entry_(std::exchange(other.entry_, nullptr)),
+      entryName_(std::move(other.entryName_)) {}
+
+PluginLibrary& PluginLibrary::operator=(PluginLibrary&& other) noexcept {
+    if (this != &other) {
+        Close();
+        handle_ = std::exchange(other.handle_, nullptr);
+        entry_ = std::exchange(other.entry_, nullptr);
+        entryName_ = std::move(other.entryName_);
+    }
+    return *this;
+}
+
+bool PluginLibrary::Open(const std::string& path, std::string* error) {
+    Close();
+    dlerror(); // clear any stale message
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        if (error != nullptr) {
+            const char* why = dlerror();
+            *error = "cannot load " + path + ": " + (why != nullptr ? why : "unknown error");
+        }
+        return false;
+    }
+    for (const char* name : {"VSTPluginMain", "main"}) {
+        void* symbol = dlsym(handle, name);
+        if (symbol != nullptr) {
+            handle_ = handle;
+            // dlsym hands out object pointers; POSIX guarantees the conversion.
+            entry_ = reinterpret_cast<EntryPoint>(symbol);
+            entryName_ = name;
+            return true;
+        }
+    }
+    dlclose(handle);
+    if (error != nullptr) *error = "no entry point (VSTPluginMain or main) in " + path;
+    return false;
+}
+
+void PluginLibrary::Close() {
+    if (handle_ != nullptr) dlclose(handle_);
+    handle_ = nullptr;
+    entry_ = nullptr;
+    entryName_.clear();
+}
+
+} // namespace tmx::host

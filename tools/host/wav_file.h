@@ -1,0 +1,20 @@
+// WAV (and anything else libsndfile reads) to and from planar double audio.
+// Writing always produces a 32-bit float WAV. Failure: false and a message.
+#pragma once
+
+#include "planar_buffer.h"
+
+#include <string>
+
+namespace tmx::host {
+
+struct AudioFile {
+    int sampleRate = 0;
+    PlanarBuffer<double> audio; // channels x frames, as stored in the file
+};
+
+bool ReadAudioFile(const std::string& path, AudioFile* file, std::string* error);
+bool WriteFloatWav(const std::string& path, const PlanarBuffer<double>& audio, int sampleRate,
+                   std::string* error);
+
+} // namespace tmx::host
