@@ -1,0 +1,2 @@
+#include "effects/common/widget_logic.h"
+#include <gtest/gtest.h>
