@@ -72,7 +72,8 @@ template <class Effect> class EditorHost {
         const int channels = record->numInputs;
         std::vector<std::vector<double>> buffers(channels, std::vector<double>(frames, 0.0));
         std::vector<double*> pointers;
-        for (auto& b : buffers) pointers.push_back(b.data());
+        for (auto& b : buffers)
+            pointers.push_back(b.data());
         record->processDoubleReplacing(record, pointers.data(), pointers.data(), frames);
     }
 
