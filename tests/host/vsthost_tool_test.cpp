@@ -1,11 +1,10 @@
 // The vsthost binary run as a user runs it, against the fake plug-in.
 #include "planar_buffer.h"
+#include "run_vsthost.h"
 #include "test_signal.h"
 #include "wav_file.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,35 +12,6 @@
 
 namespace tmx::host {
 namespace {
-
-struct RunResult {
-    int exitCode = -1;
-    std::string output; // stdout and stderr together
-};
-
-std::string Quote(const std::string& word) {
-    std::string quoted = "'";
-    for (char c : word)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-RunResult RunVsthost(const std::vector<std::string>& words) {
-    std::string command = Quote(VSTHOST_PATH);
-    for (const auto& word : words)
-        command += " " + Quote(word);
-    command += " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, got);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
 
 class VsthostTool : public ::testing::Test {
   protected:

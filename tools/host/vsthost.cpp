@@ -17,6 +17,8 @@ const char kUsage[] =
     "  vsthost PLUGIN.so chunk load FILE [--program]\n"
     "  vsthost PLUGIN.so bench [--seconds S] [--block N] [--rate R] [--runs K] [--double]\n"
     "                          [--param I=V ...]\n"
+    "  vsthost PLUGIN.so editor OUT.png [--redraws N] [--mouse SCRIPT] [--param I=V ...]\n"
+    "  vsthost PLUGIN.so window [--seconds S] [--param I=V ...]\n"
     "  vsthost gen-signal OUT.wav [--channels C] [--seconds S] [--rate R]\n";
 
 } // namespace
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
     if (command == "render") return tmx::host::RunRender(plugin, rest);
     if (command == "chunk") return tmx::host::RunChunk(plugin, rest);
     if (command == "bench") return tmx::host::RunBench(plugin, rest);
+    if (command == "editor") return tmx::host::RunEditor(plugin, rest);
+    if (command == "window") return tmx::host::RunWindow(plugin, rest);
     tmx::host::Fail("unknown command '" + command + "'");
     std::fputs(kUsage, stderr);
     return 1;

@@ -1,0 +1,87 @@
+// vsthost PLUGIN.so window [--seconds S] [--param I=V ...]
+//
+// Shows the editor as a DAW does on Linux: a top-level window of the editor's
+// size, mapped, its id passed to effEditOpen, then the window's events handled
+// and effEditIdle called every kIdleMs until the window is closed, S seconds
+// have passed (0: no limit) or the process gets SIGINT/SIGTERM. Then
+// effEditClose before the window goes.
+#include "commands.h"
+#include "host_window.h"
+#include "tool_session.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+
+namespace tmx::host {
+
+namespace {
+
+constexpr int kIdleMs = 20;
+
+volatile std::sig_atomic_t stopRequested = 0;
+extern "C" void RequestStop(int) {
+    stopRequested = 1;
+}
+
+} // namespace
+
+int RunWindow(const std::string& pluginPath, const std::vector<std::string>& args) {
+    CommandLine line;
+    std::string error;
+    if (!ParseCommandLine(args, {"seconds"}, {}, &line, &error)) return Fail(error);
+    if (!line.positional.empty()) return Fail("window takes no further words");
+    double seconds = 0.0;
+    if (!line.Real("seconds", 0.0, 1e6, 0.0, &seconds, &error)) return Fail(error);
+
+    auto plugin = OpenForTool(pluginPath, 44100.0, 512);
+    if (!plugin) return 1;
+    if (!ApplyParams(*plugin, line.params, &error)) return Fail(error);
+    const auto rect = plugin->EditorRect();
+    if (!rect) return Fail("the plug-in has no editor (effEditGetRect answered nothing)");
+    const int width = rect->right - rect->left;
+    const int height = rect->bottom - rect->top;
+    auto window = HostWindow::Create(width, height, plugin->EffectName().text, &error);
+    if (!window) return Fail(error);
+    if (!plugin->EditorOpen(reinterpret_cast<void*>(static_cast<uintptr_t>(window->Id()))))
+        return Fail("the plug-in refused to open its editor in the window");
+    std::printf("window: 0x%lx %dx%d, editor open\n", window->Id(), width, height);
+    std::fflush(stdout);
+
+    stopRequested = 0;
+    auto previousInt = std::signal(SIGINT, RequestStop);
+    auto previousTerm = std::signal(SIGTERM, RequestStop);
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto nextIdle = start;
+    long idles = 0;
+    const char* reason = "closed by the window manager";
+    while (window->HandleEvents()) {
+        const auto now = Clock::now();
+        if (seconds > 0.0 && now - start >= std::chrono::duration<double>(seconds)) {
+            reason = "time up";
+            break;
+        }
+        if (stopRequested) {
+            reason = "stopped by signal";
+            break;
+        }
+        if (now >= nextIdle) {
+            plugin->EditorIdle();
+            ++idles;
+            nextIdle = now + std::chrono::milliseconds(kIdleMs);
+        }
+        const auto wait =
+            std::chrono::duration_cast<std::chrono::milliseconds>(nextIdle - Clock::now()).count();
+        window->WaitForEvents(static_cast<int>(wait > 0 ? wait : 0));
+    }
+    std::signal(SIGINT, previousInt);
+    std::signal(SIGTERM, previousTerm);
+    plugin->EditorClose();
+    window.reset();
+    std::printf("window: %s after %ld idle calls; editor closed\n", reason, idles);
+    return 0;
+}
+
+} // namespace tmx::host
