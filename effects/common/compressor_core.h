@@ -213,8 +213,9 @@ inline double PeakGain(double x, double inverseThreshold, ChannelDetector& state
     // Gate: a check every gateInterval + 1 frames.
     state.gateCounter = state.gateCounter + 1.0;
     const double magnitude = std::fabs(x);
-    if (magnitude > state.gatePeak) state.gatePeak = magnitude; // a NaN leaves it
-    if (state.gateCounter > state.gateInterval) {
+    // max() that a NaN leaves unchanged (maxsd keeps its second operand).
+    state.gatePeak = magnitude > state.gatePeak ? magnitude : state.gatePeak;
+    if (state.gateCounter > state.gateInterval) { // rare: every gateInterval + 1 frames
         if (state.gatePeak > kGateThreshold) {
             state.gateActive = 1.0;
             state.gateInterval = gateOpenInterval;
@@ -227,28 +228,34 @@ inline double PeakGain(double x, double inverseThreshold, ChannelDetector& state
     }
     if (std::fabs(state.gateActive) < 1e-5) return 1.0;
 
+    // The rising/falling choices below follow the programme sample by sample
+    // and would mispredict as branches; they select coefficients instead, so
+    // the arithmetic is the same either way.
     const double tableGain = LookupGain(x, inverseThreshold, table);
     // 20 ms hold: follows a rise at once, decays toward the table gain.
-    double envelopeHold = tableGain + (state.envelopeHold - tableGain) * k.envelopeHoldCoef;
-    if (!(envelopeHold > tableGain)) envelopeHold = tableGain;
+    const double envelopeDecayed =
+        tableGain + (state.envelopeHold - tableGain) * k.envelopeHoldCoef;
+    const double envelopeHold = envelopeDecayed > tableGain ? envelopeDecayed : tableGain;
     double envelope = state.envelope;
-    if (envelopeHold > envelope)
-        envelope = envelope * k.envelopeAttackCoef + envelopeHold * k.envelopeAttackComplement;
-    else
-        envelope = envelope * k.envelopeReleaseCoef + envelopeHold * k.envelopeReleaseComplement;
+    const bool envelopeRising = envelopeHold > envelope;
+    const double envelopeCoef = envelopeRising ? k.envelopeAttackCoef : k.envelopeReleaseCoef;
+    const double envelopeComplement =
+        envelopeRising ? k.envelopeAttackComplement : k.envelopeReleaseComplement;
+    envelope = envelope * envelopeCoef + envelopeHold * envelopeComplement;
     // Release between slow (envelope near 1) and fast (heavy reduction).
     const double inverseEnvelope = 1.0 / envelope;
     const double adaptiveReleaseCoef =
         k.fastReleaseCoef + inverseEnvelope * (k.slowReleaseCoef - k.fastReleaseCoef);
     const double adaptiveReleaseComplement = 1.0 - adaptiveReleaseCoef;
     // 40 ms hold feeding the attack/release smoother.
-    double smootherHold = tableGain + (state.smootherHold - tableGain) * k.smootherHoldCoef;
-    if (!(smootherHold > tableGain)) smootherHold = tableGain;
+    const double smootherDecayed =
+        tableGain + (state.smootherHold - tableGain) * k.smootherHoldCoef;
+    const double smootherHold = smootherDecayed > tableGain ? smootherDecayed : tableGain;
     double peakGain = state.peakGain;
-    if (smootherHold > peakGain)
-        peakGain = peakGain * k.attackCoef + smootherHold * k.attackComplement;
-    else
-        peakGain = peakGain * adaptiveReleaseCoef + smootherHold * adaptiveReleaseComplement;
+    const bool peakRising = smootherHold > peakGain;
+    const double peakCoef = peakRising ? k.attackCoef : adaptiveReleaseCoef;
+    const double peakComplement = peakRising ? k.attackComplement : adaptiveReleaseComplement;
+    peakGain = peakGain * peakCoef + smootherHold * peakComplement;
 
     state.envelopeHold = envelopeHold;
     state.envelope = envelope;
@@ -300,7 +307,7 @@ void DetectSample(DetectorBank<N>& bank, const DetectorSettings<N>& settings,
                   const GainTableView& table) {
     for (ChannelDetector& c : bank.channel) {
         const double magnitude = std::fabs(c.detectorInput);
-        if (magnitude > c.rmsHold) c.rmsHold = magnitude; // a NaN leaves it
+        c.rmsHold = magnitude > c.rmsHold ? magnitude : c.rmsHold; // a NaN leaves it
     }
     const double rmsWeight = settings.rmsWeight;
     bank.rmsCounter = bank.rmsCounter + 1.0;
