@@ -112,6 +112,16 @@ class Tmx2Window : public ::testing::Test {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
+    // Idles until the host reads `value` for parameter index (or the bound).
+    bool IdleUntilParameter(int index, float value) {
+        const auto deadline = Clock::now() + kBound;
+        while (Clock::now() < deadline) {
+            plugin->EditorIdle();
+            if (plugin->GetParameter(index) == value) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
     bool IdleUntilPixel(int x, int y, const Rgb& colour) {
         const auto deadline = Clock::now() + kBound;
         while (Clock::now() < deadline) {
@@ -160,13 +170,13 @@ TEST_F(Tmx2Window, DragTheThresholdAndClickTheMidSideToggle) {
 
     // Hover over the knob, press, drag left to x 262 (-10 dB), release.
     MoveTo(305, 48);
-    LetRedraws(3);
+    LetRedraws(5);
     Button(true);
     LetRedraws(3);
     MoveTo(280, 48);
     LetRedraws(2);
     MoveTo(262, 48);
-    LetRedraws(3);
+    EXPECT_TRUE(IdleUntilParameter(kThresholdIndex, 0.75f));
     Button(false);
     LetRedraws(3);
     EXPECT_FLOAT_EQ(plugin->GetParameter(kThresholdIndex), 0.75f);
@@ -175,11 +185,11 @@ TEST_F(Tmx2Window, DragTheThresholdAndClickTheMidSideToggle) {
     // The M/S box: hover, press, release; the mark appears.
     EXPECT_EQ(plugin->GetParameter(kChannelProcessingIndex), 0.0f);
     MoveTo(127, 287);
-    LetRedraws(3);
+    LetRedraws(5);
     Button(true);
-    LetRedraws(3);
-    Button(false);
     EXPECT_TRUE(IdleUntilPixel(126, 286, Rgb{229, 229, 255}));
+    LetRedraws(3); // held: no second flip
+    Button(false);
     LetRedraws(3);
     EXPECT_EQ(plugin->GetParameter(kChannelProcessingIndex), 1.0f);
     EXPECT_EQ(Display(kChannelProcessingIndex), "M/S");
