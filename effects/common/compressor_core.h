@@ -148,12 +148,26 @@ inline double LookupGain(double level, double inverseThreshold, const GainTableV
     return a + (v - static_cast<double>(i)) * (b - a);
 }
 
+// What a gain table is built from: equal keys give equal tables.
+struct GainTableKey {
+    bool valid = false;
+    double slope = 0.0;
+    double knee = 0.0;
+    double kneeStart = 0.0;
+
+    bool operator==(const GainTableKey& other) const {
+        return valid && other.valid && slope == other.slope && knee == other.knee &&
+               kneeStart == other.kneeStart;
+    }
+};
+
 // Table storage, allocated once (construction): size entries plus the guard
 // entry, all 1 (no reduction) until a table is built into it.
 struct GainTableStorage {
     std::vector<double> entries;
     int32_t size = 0;
     double scale = 100.0;
+    GainTableKey key; // what the entries were built from
 
     explicit GainTableStorage(int32_t entryCount)
         : entries(static_cast<size_t>(entryCount) + 1, 1.0), size(entryCount) {}
@@ -161,6 +175,13 @@ struct GainTableStorage {
         return GainTableView{entries.data(), scale, static_cast<double>(size - 1)};
     }
 };
+
+// Makes `storage` and the `memory` copy (size entries, where the table lives
+// for every reader but the audio thread) hold the table for `key`, computing
+// it only when neither holds it already: a slider that does not shape the
+// table costs at most a copy. `memoryKey` says what `memory` holds.
+void PrepareGainTable(GainTableStorage& storage, double* memory, GainTableKey& memoryKey,
+                      const GainTableKey& key);
 
 // -------------------------------------------------------------------- detector
 
