@@ -14,10 +14,12 @@
 
 #if TMX_BENCH_SURROUND
 #include "effects/surround/tmx5_effect.h"
+namespace fx = tmx5;
 using Effect = tmx5::TSkarvelEffect;
 constexpr int kChannels = 6;
 #else
 #include "effects/stereo/tmx2_effect.h"
+namespace fx = tmx2;
 using Effect = tmx2::TSkarvelEffect;
 constexpr int kChannels = 2;
 #endif
@@ -85,22 +87,29 @@ template <typename Sample> void BM_Process(benchmark::State& state) {
     record->dispatcher(record, vst2::effClose, 0, 0, nullptr, 0.0f);
 }
 
-void BM_UpdateParameters(benchmark::State& state) {
+// One UpdateParameters after a slider change. `shaping` changes "Ratio",
+// which reshapes the gain table (computed anew); otherwise "Attack" changes,
+// which leaves the table's shape (copied at most).
+void UpdateParameters(benchmark::State& state, bool shaping) {
     vst2::AEffect* record = MakePlugin();
     auto* effect = static_cast<Effect*>(
         VeSTGetEffect(static_cast<CVeST*>(static_cast<AudioEffect*>(record->object))));
-    double ratio = 2.0;
+    const int slider = shaping ? fx::kRatio : fx::kAttack;
+    double value = 2.0;
     for (auto _ : state) {
-        effect->sliders[effect->sliderDefs[6].number] = ratio; // any slider: all is rebuilt
-        ratio = ratio > 19.0 ? 2.0 : ratio + 1.0;
+        effect->sliders[slider] = value;
+        value = value > 19.0 ? 2.0 : value + 1.0;
         effect->UpdateParameters();
     }
     record->dispatcher(record, vst2::effClose, 0, 0, nullptr, 0.0f);
 }
+void BM_UpdateParametersTableRebuilt(benchmark::State& state) { UpdateParameters(state, true); }
+void BM_UpdateParametersTableKept(benchmark::State& state) { UpdateParameters(state, false); }
 
 } // namespace
 
 BENCHMARK_TEMPLATE(BM_Process, float)->Name("Process/float/512");
 BENCHMARK_TEMPLATE(BM_Process, double)->Name("Process/double/512");
-BENCHMARK(BM_UpdateParameters)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateParametersTableRebuilt)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateParametersTableKept)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #include "effects/common/compressor_core.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tmx {
 
@@ -107,6 +108,25 @@ void BuildGainTable(double* entries, int32_t size, double slope, double knee, do
     for (int32_t j = 0; j < size; ++j)
         entries[j] = GainTableEntry(static_cast<double>(j) * 0.01, slope, knee, kneeStart);
     entries[size] = entries[size - 1];
+}
+
+void PrepareGainTable(GainTableStorage& storage, double* memory, GainTableKey& memoryKey,
+                      const GainTableKey& key) {
+    const int32_t size = storage.size;
+    const size_t bytes = sizeof(double) * static_cast<size_t>(size);
+    if (!(storage.key == key)) {
+        if (memoryKey == key) {
+            std::memcpy(storage.entries.data(), memory, bytes);
+            storage.entries[static_cast<size_t>(size)] = storage.entries[static_cast<size_t>(size) - 1];
+        } else {
+            BuildGainTable(storage.entries.data(), size, key.slope, key.knee, key.kneeStart);
+        }
+        storage.key = key;
+    }
+    if (!(memoryKey == key)) {
+        std::memcpy(memory, storage.entries.data(), bytes);
+        memoryKey = key;
+    }
 }
 
 } // namespace tmx

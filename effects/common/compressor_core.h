@@ -20,6 +20,11 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#define TMX_HAVE_SSE2 1
+#endif
+
 namespace tmx {
 
 // Largest divisor a table entry may hold (3000 dB of reduction). Only values
@@ -143,12 +148,26 @@ inline double LookupGain(double level, double inverseThreshold, const GainTableV
     return a + (v - static_cast<double>(i)) * (b - a);
 }
 
+// What a gain table is built from: equal keys give equal tables.
+struct GainTableKey {
+    bool valid = false;
+    double slope = 0.0;
+    double knee = 0.0;
+    double kneeStart = 0.0;
+
+    bool operator==(const GainTableKey& other) const {
+        return valid && other.valid && slope == other.slope && knee == other.knee &&
+               kneeStart == other.kneeStart;
+    }
+};
+
 // Table storage, allocated once (construction): size entries plus the guard
 // entry, all 1 (no reduction) until a table is built into it.
 struct GainTableStorage {
     std::vector<double> entries;
     int32_t size = 0;
     double scale = 100.0;
+    GainTableKey key; // what the entries were built from
 
     explicit GainTableStorage(int32_t entryCount)
         : entries(static_cast<size_t>(entryCount) + 1, 1.0), size(entryCount) {}
@@ -156,6 +175,13 @@ struct GainTableStorage {
         return GainTableView{entries.data(), scale, static_cast<double>(size - 1)};
     }
 };
+
+// Makes `storage` and the `memory` copy (size entries, where the table lives
+// for every reader but the audio thread) hold the table for `key`, computing
+// it only when neither holds it already: a slider that does not shape the
+// table costs at most a copy. `memoryKey` says what `memory` holds.
+void PrepareGainTable(GainTableStorage& storage, double* memory, GainTableKey& memoryKey,
+                      const GainTableKey& key);
 
 // -------------------------------------------------------------------- detector
 
@@ -205,12 +231,22 @@ inline double RmsGain(double level, double inverseThreshold, double& meanSquare,
     return std::sqrt(std::fabs(meanSquare));
 }
 
-// Gated peak path of one channel; answers its divisor (1 while the gate is
-// shut). Advances the channel's gate, holds, envelope and smoother.
-inline double PeakGain(double x, double inverseThreshold, ChannelDetector& state,
-                       const DetectorCoefficients& k, double gateOpenInterval,
-                       const GainTableView& table) {
-    // Gate: a check every gateInterval + 1 frames.
+// `a > b ? ifTrue : ifFalse`, exact, without a branch where SSE2 allows: the
+// detector's rising/falling choices follow the programme sample by sample and
+// mispredict as branches.
+inline double ChooseIfGreater(double a, double b, double ifTrue, double ifFalse) {
+#if TMX_HAVE_SSE2
+    const __m128d mask = _mm_cmpgt_sd(_mm_set_sd(a), _mm_set_sd(b));
+    return _mm_cvtsd_f64(
+        _mm_or_pd(_mm_and_pd(mask, _mm_set_sd(ifTrue)), _mm_andnot_pd(mask, _mm_set_sd(ifFalse))));
+#else
+    return a > b ? ifTrue : ifFalse;
+#endif
+}
+
+// Gate of one channel's peak path: a check every gateInterval + 1 frames.
+// Answers whether the gate is open this frame.
+inline bool GateStep(double x, ChannelDetector& state, double gateOpenInterval) {
     state.gateCounter = state.gateCounter + 1.0;
     const double magnitude = std::fabs(x);
     // max() that a NaN leaves unchanged (maxsd keeps its second operand).
@@ -226,21 +262,28 @@ inline double PeakGain(double x, double inverseThreshold, ChannelDetector& state
         state.gatePeak = 0.0;
         state.gateCounter = 0.0;
     }
-    if (std::fabs(state.gateActive) < 1e-5) return 1.0;
+    return !(std::fabs(state.gateActive) < 1e-5);
+}
 
-    // The rising/falling choices below follow the programme sample by sample
-    // and would mispredict as branches; they select coefficients instead, so
-    // the arithmetic is the same either way.
+// Gated peak path of one channel; answers its divisor (1 while the gate is
+// shut). Advances the channel's gate, holds, envelope and smoother.
+inline double PeakGain(double x, double inverseThreshold, ChannelDetector& state,
+                       const DetectorCoefficients& k, double gateOpenInterval,
+                       const GainTableView& table) {
+    if (!GateStep(x, state, gateOpenInterval)) return 1.0;
+
+    // Rising or falling selects coefficients (ChooseIfGreater), so the
+    // arithmetic is the same either way and no branch mispredicts.
     const double tableGain = LookupGain(x, inverseThreshold, table);
     // 20 ms hold: follows a rise at once, decays toward the table gain.
     const double envelopeDecayed =
         tableGain + (state.envelopeHold - tableGain) * k.envelopeHoldCoef;
     const double envelopeHold = envelopeDecayed > tableGain ? envelopeDecayed : tableGain;
     double envelope = state.envelope;
-    const bool envelopeRising = envelopeHold > envelope;
-    const double envelopeCoef = envelopeRising ? k.envelopeAttackCoef : k.envelopeReleaseCoef;
-    const double envelopeComplement =
-        envelopeRising ? k.envelopeAttackComplement : k.envelopeReleaseComplement;
+    const double envelopeCoef =
+        ChooseIfGreater(envelopeHold, envelope, k.envelopeAttackCoef, k.envelopeReleaseCoef);
+    const double envelopeComplement = ChooseIfGreater(
+        envelopeHold, envelope, k.envelopeAttackComplement, k.envelopeReleaseComplement);
     envelope = envelope * envelopeCoef + envelopeHold * envelopeComplement;
     // Release between slow (envelope near 1) and fast (heavy reduction).
     const double inverseEnvelope = 1.0 / envelope;
@@ -252,9 +295,10 @@ inline double PeakGain(double x, double inverseThreshold, ChannelDetector& state
         tableGain + (state.smootherHold - tableGain) * k.smootherHoldCoef;
     const double smootherHold = smootherDecayed > tableGain ? smootherDecayed : tableGain;
     double peakGain = state.peakGain;
-    const bool peakRising = smootherHold > peakGain;
-    const double peakCoef = peakRising ? k.attackCoef : adaptiveReleaseCoef;
-    const double peakComplement = peakRising ? k.attackComplement : adaptiveReleaseComplement;
+    const double peakCoef =
+        ChooseIfGreater(smootherHold, peakGain, k.attackCoef, adaptiveReleaseCoef);
+    const double peakComplement =
+        ChooseIfGreater(smootherHold, peakGain, k.attackComplement, adaptiveReleaseComplement);
     peakGain = peakGain * peakCoef + smootherHold * peakComplement;
 
     state.envelopeHold = envelopeHold;
@@ -298,13 +342,10 @@ template <int N> struct DetectorBank {
     }
 };
 
-// One frame of the detector: holds, the RMS update every rmsDecimation frames,
-// the peak path, and each channel's gainDivisor. Until the first RMS update
-// after an open, rmsPart is rmsWeight * sqrt|meanSquare| (the value an RMS
-// update would give on silence), so the divisor is about 1 from the start.
+// Holds and the RMS path of one frame (steps 1 and 2 of DetectSample).
 template <int N>
-void DetectSample(DetectorBank<N>& bank, const DetectorSettings<N>& settings,
-                  const GainTableView& table) {
+void RmsStep(DetectorBank<N>& bank, const DetectorSettings<N>& settings,
+             const GainTableView& table) {
     for (ChannelDetector& c : bank.channel) {
         const double magnitude = std::fabs(c.detectorInput);
         c.rmsHold = magnitude > c.rmsHold ? magnitude : c.rmsHold; // a NaN leaves it
@@ -326,6 +367,16 @@ void DetectSample(DetectorBank<N>& bank, const DetectorSettings<N>& settings,
         for (ChannelDetector& c : bank.channel)
             c.rmsPart = rmsWeight * std::sqrt(std::fabs(c.meanSquare));
     }
+}
+
+// One frame of the detector: holds, the RMS update every rmsDecimation frames,
+// the peak path, and each channel's gainDivisor. Until the first RMS update
+// after an open, rmsPart is rmsWeight * sqrt|meanSquare| (the value an RMS
+// update would give on silence), so the divisor is about 1 from the start.
+template <int N>
+void DetectSample(DetectorBank<N>& bank, const DetectorSettings<N>& settings,
+                  const GainTableView& table) {
+    RmsStep(bank, settings, table);
     const double peakWeight = settings.peakWeight;
     const double openInterval = bank.gateOpenInterval;
     for (int i = 0; i < N; ++i) {

@@ -57,6 +57,7 @@ TSkarvelEffect::TSkarvelEffect() : hand(Settings()) {
     editorWidth = 500;
     editorHeight = 400;
     tmx::AddSliders(*this, kSliderTable, kSliderRows);
+    activeTable = hand.Active().table.View();
 }
 
 void TSkarvelEffect::OnOpen() {
@@ -64,6 +65,7 @@ void TSkarvelEffect::OnOpen() {
     TSkarvel::OnOpen(); // frees script memory (the table with it), empties strings
     env.Clear();
     derived = Derived{};
+    memoryTableKey = tmx::GainTableKey();
     rmsDecimation = 0.0;
     gateOpenInterval = 0.0;
     meterLayout = MeterLayout();
@@ -132,9 +134,16 @@ void TSkarvelEffect::UpdateParametersLocked() {
     d.tableBase = kTableBase;
     d.tableScale = kTableScale;
     d.tableSize = kTableSize;
+    // The table goes into the set being published and into script memory
+    // (cells 1000 ...), where it lives for every other reader; it is computed
+    // only when ratio or knee (or TMX-2's threshold) changed.
     next.table.scale = kTableScale;
-    tmx::BuildGainTable(next.table.entries.data(), kTableSize, d.slope, d.knee, d.kneeStart);
-    std::memcpy(&Cell(kTableBase), next.table.entries.data(), sizeof(double) * kTableSize);
+    tmx::GainTableKey key;
+    key.valid = true;
+    key.slope = d.slope;
+    key.knee = d.knee;
+    key.kneeStart = d.kneeStart;
+    tmx::PrepareGainTable(next.table, &Cell(kTableBase), memoryTableKey, key);
 
     d.peakWeight = shape.peakWeight;
     d.rmsWeight = shape.rmsWeight;
@@ -155,6 +164,7 @@ void TSkarvelEffect::UpdateParametersLocked() {
 
 void TSkarvelEffect::OnBlock() {
     if (hand.BeginBlock() & tmx::StateRequests::kClear) mid = side = 0.0;
+    activeTable = hand.Active().table.View();
     // "Stereo" inside the dead band around 0, "M/S" otherwise.
     midSide = ScriptTrue(hand.Active().channelProcessing);
     tmx::RunBlockHook(*this, env, hand.block);
@@ -165,7 +175,7 @@ void TSkarvelEffect::DetectSample() {
     tmx::ChannelDetector* channel = hand.bank.channel;
     ApplyChannelLink(channel[0].detectorInput, channel[1].detectorInput, active.channelLink,
                      active.channelLinkComplement);
-    tmx::DetectSample(hand.bank, active.detector, active.table.View());
+    tmx::DetectSample(hand.bank, active.detector, activeTable);
 }
 
 void TSkarvelEffect::OnSample() {

@@ -90,6 +90,8 @@ class TSkarvelEffect : public TSkarvel,
         double tableBase, tableScale, tableSize;
         tmx::DetectorCoefficients coefficients; // both channels' set
     } derived{};
+    // What the table in script memory was built from (none after OnOpen).
+    tmx::GainTableKey memoryTableKey;
     // Set by OnInit for UpdateParameters (the detector gets them as requests).
     double rmsDecimation = 0.0;
     double gateOpenInterval = 0.0;
@@ -125,6 +127,7 @@ class TSkarvelEffect : public TSkarvel,
 
   private:
     void UpdateParametersLocked();
+    tmx::GainTableView activeTable;            // audio thread, set per block
     bool midSide = false; // audio thread, set per block
 };
 

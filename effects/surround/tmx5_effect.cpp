@@ -71,6 +71,7 @@ TSkarvelEffect::TSkarvelEffect() : hand(Settings()) {
     editorWidth = 590;
     editorHeight = 450;
     tmx::AddSliders(*this, kSliderTable, kSliderRows);
+    activeTable = hand.Active().table.View();
 }
 
 void TSkarvelEffect::OnOpen() {
@@ -78,6 +79,7 @@ void TSkarvelEffect::OnOpen() {
     TSkarvel::OnOpen(); // frees script memory (the table with it), empties strings
     env.Clear();
     derived = Derived{};
+    memoryTableKey = tmx::GainTableKey();
     rmsDecimation = 0.0;
     gateOpenInterval = 0.0;
     meterLayout = MeterLayout();
@@ -143,15 +145,20 @@ void TSkarvelEffect::UpdateParametersLocked() {
     d.slope = shape.slope;
     d.kneeStart = 0.0 - d.knee;
 
-    // The table is built into the set being published, then copied into
-    // script memory (cells 1000 ...), where it lives for every other reader.
     Settings& next = hand.Back();
     d.tableBase = kTableBase;
     d.tableScale = kTableScale;
     d.tableSize = kTableSize;
+    // The table goes into the set being published and into script memory
+    // (cells 1000 ...), where it lives for every other reader; it is computed
+    // only when ratio or knee (or TMX-2's threshold) changed.
     next.table.scale = kTableScale;
-    tmx::BuildGainTable(next.table.entries.data(), kTableSize, d.slope, d.knee, d.kneeStart);
-    std::memcpy(&Cell(kTableBase), next.table.entries.data(), sizeof(double) * kTableSize);
+    tmx::GainTableKey key;
+    key.valid = true;
+    key.slope = d.slope;
+    key.knee = d.knee;
+    key.kneeStart = d.kneeStart;
+    tmx::PrepareGainTable(next.table, &Cell(kTableBase), memoryTableKey, key);
 
     d.peakWeight = shape.peakWeight;
     d.rmsWeight = shape.rmsWeight;
@@ -172,6 +179,7 @@ void TSkarvelEffect::UpdateParametersLocked() {
 
 void TSkarvelEffect::OnBlock() {
     hand.BeginBlock();
+    activeTable = hand.Active().table.View();
     // "SMPTE ITU" inside the dead band around 0, "FILM" otherwise.
     positions = ScriptTrue(hand.Active().channelMode) ? kFilmPosition : kSmpteItuPosition;
     tmx::RunBlockHook(*this, env, hand.block);
@@ -179,7 +187,7 @@ void TSkarvelEffect::OnBlock() {
 
 void TSkarvelEffect::DetectSample() {
     const Settings& active = hand.Active();
-    tmx::DetectSample(hand.bank, active.detector, active.table.View());
+    tmx::DetectSample(hand.bank, active.detector, activeTable);
 }
 
 void TSkarvelEffect::OnSample() {
@@ -188,7 +196,7 @@ void TSkarvelEffect::OnSample() {
     const int* position = positions;
     tmx::ChannelDetector* channel = hand.bank.channel;
     for (int c = 0; c < kChannels; ++c) channel[c].detectorInput = samples[position[c]];
-    tmx::DetectSample(hand.bank, active.detector, active.table.View());
+    tmx::DetectSample(hand.bank, active.detector, activeTable);
     for (int c = 0; c < kChannels; ++c) {
         double& sample = samples[position[c]];
         sample = sample / channel[c].gainDivisor * active.outputGain[c];

@@ -94,6 +94,8 @@ class TSkarvelEffect : public TSkarvel,
         double tableBase, tableScale, tableSize;
         tmx::DetectorCoefficients coefficients; // every channel's set
     } derived{};
+    // What the table in script memory was built from (none after OnOpen).
+    tmx::GainTableKey memoryTableKey;
     // Set by OnInit for UpdateParameters (the detector gets them as requests).
     double rmsDecimation = 0.0;
     double gateOpenInterval = 0.0;
@@ -126,6 +128,7 @@ class TSkarvelEffect : public TSkarvel,
 
   private:
     void UpdateParametersLocked();
+    tmx::GainTableView activeTable;            // audio thread, set per block
     const int* positions = kSmpteItuPosition; // audio thread, set per block
 };
 

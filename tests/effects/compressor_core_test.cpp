@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace tmx;
 
@@ -204,4 +206,34 @@ TEST(SafeControls, ValuesThatBreakTheArithmetic) {
     EXPECT_EQ(kept.knee, 30.0);
     EXPECT_EQ(kept.ratio, 40.0);
     EXPECT_EQ(kept.rmsPeakRatio, 1.5);
+}
+
+TEST(GainTable, PreparedOnlyWhenItsShapeChanges) {
+    std::vector<double> memory(1001, 0.0);
+    GainTableStorage slot(1001);
+    GainTableKey memoryKey;
+    GainTableKey key{true, 0.75, 0.0, -20.0};
+    PrepareGainTable(slot, memory.data(), memoryKey, key);
+    const GainTableStorage reference = Table(1001, 4, 0, -20);
+    EXPECT_EQ(slot.entries, reference.entries);
+    EXPECT_TRUE(std::equal(memory.begin(), memory.end(), reference.entries.begin()));
+
+    // Another slot with the same shape is filled from memory, not recomputed
+    // (a marked memory cell shows where the values came from).
+    memory[500] = 123.0;
+    GainTableStorage other(1001);
+    PrepareGainTable(other, memory.data(), memoryKey, key);
+    EXPECT_EQ(other.entries[500], 123.0);
+    EXPECT_EQ(other.entries[1001], other.entries[1000]); // guard
+    // A slot that already holds the shape is left alone; memory that lost it
+    // (an open frees it) is written again from the slot.
+    memoryKey = GainTableKey();
+    std::fill(memory.begin(), memory.end(), 0.0);
+    PrepareGainTable(slot, memory.data(), memoryKey, key);
+    EXPECT_EQ(memory[500], reference.entries[500]);
+    // A new shape is computed.
+    const GainTableKey steeper{true, 0.9, 0.0, -20.0};
+    PrepareGainTable(slot, memory.data(), memoryKey, steeper);
+    EXPECT_EQ(slot.entries, Table(1001, 10, 0, -20).entries);
+    EXPECT_EQ(memory[1000], slot.entries[1000]);
 }

@@ -8,7 +8,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <atomic>
 #include <limits>
+#include <thread>
 
 using namespace vst2;
 using tmx2::TSkarvelEffect;
@@ -286,4 +288,40 @@ TEST_F(Tmx2, BadInputGivesDefinedOutput) {
         for (size_t i = 10; i < 4800; ++i)
             ASSERT_TRUE(std::isfinite(extreme[0][i]) && std::isfinite(extreme[1][i])) << i;
     }
+}
+
+TEST_F(Tmx2, WritersAndAudioOnTwoThreads) {
+    // A host thread sets parameters, saves and restores chunks and recomputes
+    // while the audio thread processes; the audio must stay finite and the
+    // meters readable. Run under ThreadSanitizer this checks the hand-over.
+    Host host;
+    host.SetParameter(0, 0.5f);
+    const auto saved = host.SaveChunk();
+    // The first restore runs OnInit, which asks the host for its tempo; the
+    // test host records requests without a lock, so that one runs here.
+    host.LoadChunk(saved);
+    std::atomic<bool> audioDone{false};
+    std::thread writer([&] {
+        uint32_t seed = 1;
+        int round = 0;
+        while (!audioDone.load()) {
+            seed = seed * 1664525u + 1013904223u;
+            host.SetParameter(static_cast<int>(seed % 10), static_cast<float>((seed >> 8) % 1001) / 1000.0f);
+            if (++round % 16 == 0) host.LoadChunk(saved);
+            if (round % 16 == 8) host.effect->UpdateParameters();
+            if (round % 32 == 4) host.SaveChunk();
+            (void)host.effect->hand.meters.gainDivisor[0].Get();
+        }
+    });
+    std::vector<std::vector<double>> audio = {Square(512, 0.9), Square(512, -0.4, 20)};
+    bool finite = true;
+    for (int block = 0; block < 400; ++block) {
+        auto buffers = audio;
+        host.Process(buffers);
+        for (const auto& channel : buffers)
+            for (double x : channel) finite = finite && std::isfinite(x);
+    }
+    audioDone = true;
+    writer.join();
+    EXPECT_TRUE(finite);
 }

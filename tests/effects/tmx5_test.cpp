@@ -341,3 +341,27 @@ TEST_F(Tmx5, SliderValuesThatBreakTheArithmeticKeepTheDetectorFinite) {
             ASSERT_TRUE(entry >= 1.0 && entry <= tmx::kMaxDivisor) << v;
     }
 }
+
+TEST_F(Tmx5, TheTableLivesInScriptMemory) {
+    Host host;
+    TSkarvelEffect& e = *host.effect;
+    auto memoryMatchesPublished = [&] {
+        host.Boundary();
+        const std::vector<double>& published = e.hand.Active().table.entries;
+        for (int32_t j = 0; j < tmx5::kTableSize; ++j)
+            if (e.Cell(tmx5::kTableBase + j) != published[static_cast<size_t>(j)]) return false;
+        return published.size() == static_cast<size_t>(tmx5::kTableSize) + 1;
+    };
+    EXPECT_TRUE(memoryMatchesPublished());
+    EXPECT_NEAR(e.Cell(1000 + 1000), 5.6234, 1e-4); // ratio 4, knee 0: 15 dB at 20 dB over
+    host.SetParameter(4, 0.5f); // attack: the table's shape is unchanged
+    EXPECT_TRUE(memoryMatchesPublished());
+    host.SetParameter(7, 1.0f); // knee 20
+    EXPECT_NEAR(e.Cell(1000 + 100), 2.3714, 1e-4);
+    EXPECT_TRUE(memoryMatchesPublished());
+    host.Dispatch(effOpen); // frees script memory
+    EXPECT_EQ(e.PageCount(), 0);
+    host.Dispatch(effMainsChanged, 0, 1);
+    EXPECT_NEAR(e.Cell(1000 + 100), 2.3714, 1e-4);
+    EXPECT_TRUE(memoryMatchesPublished());
+}
