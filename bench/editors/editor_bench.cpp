@@ -1,6 +1,7 @@
 // One full redraw of a compressor's editor on the offscreen frame, as the
 // editor's thread runs it 30 times a second: at rest, and while a fader is
-// dragged (each redraw then recomputes the settings and the gain table).
+// dragged (each redraw then recomputes the settings, and for the knee the
+// gain table).
 // Prints the time of one redraw and the share of a UI thread that 30 redraws
 // a second take. Target: under 3 ms per redraw.
 #if TMX_BENCH_SURROUND
@@ -65,14 +66,15 @@ void Report(benchmark::State& state, double seconds) {
     state.counters["ui_share_30_per_s_%"] = msPerRedraw * 30.0 / 1000.0 * 100.0;
 }
 
-void Run(benchmark::State& state, bool drag) {
+// drag: press over the fader whose row is at faderY and move it every redraw.
+void Run(benchmark::State& state, bool drag, double faderY) {
     Editor editor;
     if (!editor.opened) {
         state.SkipWithError("editor did not open");
         return;
     }
     editor.effect->mouseX = 200;
-    editor.effect->mouseY = 48; // the first fader of both editors
+    editor.effect->mouseY = faderY + 8;
     editor.effect->mouseButtons = 0;
     editor.Redraw(); // hover: armed
     if (drag) editor.effect->mouseButtons = 1;
@@ -87,15 +89,28 @@ void Run(benchmark::State& state, bool drag) {
     Report(state, seconds);
 }
 
+// Rows of the first fader (threshold) and of the knee fader, whose every new
+// value makes UpdateParameters rebuild the gain table.
+constexpr double kThresholdY = 40;
+#if TMX_BENCH_SURROUND
+constexpr double kKneeY = 210;
+#else
+constexpr double kKneeY = 160;
+#endif
+
 void BM_RedrawAtRest(benchmark::State& state) {
-    Run(state, false);
+    Run(state, false, kThresholdY);
 }
-void BM_RedrawWhileDragging(benchmark::State& state) {
-    Run(state, true);
+void BM_RedrawDraggingThreshold(benchmark::State& state) {
+    Run(state, true, kThresholdY);
+}
+void BM_RedrawDraggingKnee(benchmark::State& state) {
+    Run(state, true, kKneeY);
 }
 
 BENCHMARK(BM_RedrawAtRest)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawWhileDragging)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawDraggingThreshold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawDraggingKnee)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
