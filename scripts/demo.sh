@@ -15,11 +15,12 @@ mkdir -p "$demo"
 "$host" gen-signal "$demo/stereo.wav" --channels 2 --seconds 4
 "$host" gen-signal "$demo/surround.wav" --channels 6 --seconds 4
 
-echo "== TMX-2: stereo, threshold -24 dB (parameter 0 = 0.4), ratio 4:1"
-"$host" build/plugins/TMX-2.so info | head -n 12
-"$host" build/plugins/TMX-2.so render "$demo/stereo.wav" "$demo/stereo-tmx2.wav" --param 0=0.4
+echo "== TMX-2: stereo, threshold -20 dB (parameter 0 = 0.5), ratio 4:1"
+"$host" build/plugins/TMX-2.so info --param 0=0.5 | head -n 16
+"$host" build/plugins/TMX-2.so render "$demo/stereo.wav" "$demo/stereo-tmx2.wav" --param 0=0.5
 echo
-echo "== TMX-5: 5.1 surround, default settings"
-"$host" build/plugins/TMX-5.so render "$demo/surround.wav" "$demo/surround-tmx5.wav"
+echo "== TMX-5: 5.1 surround, every threshold -20 dB"
+"$host" build/plugins/TMX-5.so render "$demo/surround.wav" "$demo/surround-tmx5.wav" \
+  --param 0=0.5 --param 1=0.5 --param 2=0.5 --param 3=0.5
 echo
 echo "Rendered files are in $demo/"
