@@ -193,12 +193,12 @@ void TSkarvelEffect::OnSample() {
     tmx::RestoreHostValues(env);
     const Settings& active = hand.Active();
     const int* position = positions;
-    tmx::ChannelDetector* channel = hand.bank.channel;
-    for (int c = 0; c < kChannels; ++c) channel[c].detectorInput = samples[position[c]];
-    tmx::DetectSample(hand.bank, active.detector, activeTable);
+    tmx::DetectorBank<kChannels>& bank = hand.bank;
+    for (int c = 0; c < kChannels; ++c) bank.detectorInput[c] = samples[position[c]];
+    tmx::DetectSample(bank, active.detector, activeTable);
     for (int c = 0; c < kChannels; ++c) {
         double& sample = samples[position[c]];
-        sample = sample / channel[c].gainDivisor * active.outputGain[c];
+        sample = sample / bank.gainDivisor[c] * active.outputGain[c];
     }
 }
 
