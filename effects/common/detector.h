@@ -241,6 +241,7 @@ struct PairCoefficients {
         envelopeReleaseComplement, fastReleaseCoef, releaseSpan, smootherHoldCoef, attackCoef,
         attackComplement, peakWeight, scale, lastIndex;
 
+    PairCoefficients() = default;
     PairCoefficients(const DetectorCoefficients& k, double weight, const GainTableView& table)
         : envelopeHoldCoef(_mm_set1_pd(k.envelopeHoldCoef)),
           envelopeAttackCoef(_mm_set1_pd(k.envelopeAttackCoef)),
@@ -309,17 +310,26 @@ inline void PeakPair(DetectorBank<N>& bank, int i, __m128d inverseThreshold,
             _mm_mul_pd(oldPeakGain, Blend(peakRising, k.attackCoef, adaptiveReleaseCoef)),
             _mm_mul_pd(smootherHold,
                        Blend(peakRising, k.attackComplement, adaptiveReleaseComplement)));
-        // A shut channel keeps every value and gives 1.
-        _mm_storeu_pd(&bank.envelopeHold[i], Blend(open, envelopeHold, oldEnvelopeHold));
-        _mm_storeu_pd(&bank.envelope[i], Blend(open, envelope, oldEnvelope));
-        _mm_storeu_pd(&bank.adaptiveReleaseCoef[i],
-                      Blend(open, adaptiveReleaseCoef, _mm_loadu_pd(&bank.adaptiveReleaseCoef[i])));
-        _mm_storeu_pd(&bank.adaptiveReleaseComplement[i],
-                      Blend(open, adaptiveReleaseComplement,
-                            _mm_loadu_pd(&bank.adaptiveReleaseComplement[i])));
-        _mm_storeu_pd(&bank.smootherHold[i], Blend(open, smootherHold, oldSmootherHold));
-        _mm_storeu_pd(&bank.peakGain[i], Blend(open, newPeakGain, oldPeakGain));
-        peakGain = Blend(open, newPeakGain, one);
+        if (_mm_movemask_pd(open) == 3) { // both open: the common case
+            _mm_storeu_pd(&bank.envelopeHold[i], envelopeHold);
+            _mm_storeu_pd(&bank.envelope[i], envelope);
+            _mm_storeu_pd(&bank.adaptiveReleaseCoef[i], adaptiveReleaseCoef);
+            _mm_storeu_pd(&bank.adaptiveReleaseComplement[i], adaptiveReleaseComplement);
+            _mm_storeu_pd(&bank.smootherHold[i], smootherHold);
+            _mm_storeu_pd(&bank.peakGain[i], newPeakGain);
+            peakGain = newPeakGain;
+        } else { // a shut channel keeps every value and gives 1
+            _mm_storeu_pd(&bank.envelopeHold[i], Blend(open, envelopeHold, oldEnvelopeHold));
+            _mm_storeu_pd(&bank.envelope[i], Blend(open, envelope, oldEnvelope));
+            _mm_storeu_pd(&bank.adaptiveReleaseCoef[i],
+                          Blend(open, adaptiveReleaseCoef, _mm_loadu_pd(&bank.adaptiveReleaseCoef[i])));
+            _mm_storeu_pd(&bank.adaptiveReleaseComplement[i],
+                          Blend(open, adaptiveReleaseComplement,
+                                _mm_loadu_pd(&bank.adaptiveReleaseComplement[i])));
+            _mm_storeu_pd(&bank.smootherHold[i], Blend(open, smootherHold, oldSmootherHold));
+            _mm_storeu_pd(&bank.peakGain[i], Blend(open, newPeakGain, oldPeakGain));
+            peakGain = Blend(open, newPeakGain, one);
+        }
     }
     const __m128d peakPart = _mm_mul_pd(peakGain, k.peakWeight);
     _mm_storeu_pd(&bank.peakPart[i], peakPart);
@@ -329,21 +339,48 @@ inline void PeakPair(DetectorBank<N>& bank, int i, __m128d inverseThreshold,
 } // namespace simd
 #endif
 
+// What the frames of one block read: the settings set and table in use, and
+// (with SSE2) their coefficients as lane pairs, made once at the block
+// boundary instead of every frame.
+template <int N> struct DetectorPass {
+    const DetectorSettings<N>* settings = nullptr;
+    GainTableView table;
+#if TMX_HAVE_SSE2
+    simd::PairCoefficients pairs;
+#endif
+
+    DetectorPass() = default;
+    DetectorPass(const DetectorSettings<N>& set, const GainTableView& view)
+        : settings(&set), table(view)
+#if TMX_HAVE_SSE2
+          ,
+          pairs(set.coefficients, set.peakWeight, view)
+#endif
+    {
+    }
+};
+
 // One frame of the detector: holds, the RMS update every rmsDecimation frames,
 // the peak path, and each channel's gainDivisor.
-template <int N>
-void DetectSample(DetectorBank<N>& bank, const DetectorSettings<N>& settings,
-                  const GainTableView& table) {
+template <int N> void DetectSample(DetectorBank<N>& bank, const DetectorPass<N>& pass) {
+    const DetectorSettings<N>& settings = *pass.settings;
 #if TMX_HAVE_SSE2
     if constexpr (N % 2 == 0) {
-        RmsStep(bank, settings, table);
-        const simd::PairCoefficients k(settings.coefficients, settings.peakWeight, table);
+        RmsStep(bank, settings, pass.table);
         for (int i = 0; i < N; i += 2)
-            simd::PeakPair(bank, i, _mm_loadu_pd(&settings.inverseThreshold[i]), k, table);
+            simd::PeakPair(bank, i, _mm_loadu_pd(&settings.inverseThreshold[i]), pass.pairs,
+                           pass.table);
         return;
     }
 #endif
-    DetectSampleScalar(bank, settings, table);
+    DetectSampleScalar(bank, settings, pass.table);
+}
+
+// The same, for a frame on its own.
+template <int N>
+void DetectSample(DetectorBank<N>& bank, const DetectorSettings<N>& settings,
+                  const GainTableView& table) {
+    DetectSample(bank, DetectorPass<N>(settings, table));
 }
 
 } // namespace tmx

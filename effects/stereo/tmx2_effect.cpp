@@ -57,7 +57,7 @@ TSkarvelEffect::TSkarvelEffect() : hand(Settings()) {
     editorWidth = 500;
     editorHeight = 400;
     tmx::AddSliders(*this, kSliderTable, kSliderRows);
-    activeTable = hand.Active().table.View();
+    pass = tmx::DetectorPass<kChannels>(hand.Active().detector, hand.Active().table.View());
 }
 
 void TSkarvelEffect::OnOpen() {
@@ -163,7 +163,7 @@ void TSkarvelEffect::UpdateParametersLocked() {
 
 void TSkarvelEffect::OnBlock() {
     if (hand.BeginBlock() & tmx::StateRequests::kClear) mid = side = 0.0;
-    activeTable = hand.Active().table.View();
+    pass = tmx::DetectorPass<kChannels>(hand.Active().detector, hand.Active().table.View());
     // "Stereo" inside the dead band around 0, "M/S" otherwise.
     midSide = ScriptTrue(hand.Active().channelProcessing);
     tmx::RunBlockHook(*this, env, hand.block);
@@ -174,7 +174,7 @@ void TSkarvelEffect::DetectSample() {
     tmx::DetectorBank<kChannels>& bank = hand.bank;
     ApplyChannelLink(bank.detectorInput[0], bank.detectorInput[1], active.channelLink,
                      active.channelLinkComplement);
-    tmx::DetectSample(hand.bank, active.detector, activeTable);
+    tmx::DetectSample(hand.bank, pass);
 }
 
 void TSkarvelEffect::OnSample() {

@@ -71,7 +71,7 @@ TSkarvelEffect::TSkarvelEffect() : hand(Settings()) {
     editorWidth = 590;
     editorHeight = 450;
     tmx::AddSliders(*this, kSliderTable, kSliderRows);
-    activeTable = hand.Active().table.View();
+    pass = tmx::DetectorPass<kChannels>(hand.Active().detector, hand.Active().table.View());
 }
 
 void TSkarvelEffect::OnOpen() {
@@ -178,16 +178,13 @@ void TSkarvelEffect::UpdateParametersLocked() {
 
 void TSkarvelEffect::OnBlock() {
     hand.BeginBlock();
-    activeTable = hand.Active().table.View();
+    pass = tmx::DetectorPass<kChannels>(hand.Active().detector, hand.Active().table.View());
     // "SMPTE ITU" inside the dead band around 0, "FILM" otherwise.
     positions = ScriptTrue(hand.Active().channelMode) ? kFilmPosition : kSmpteItuPosition;
     tmx::RunBlockHook(*this, env, hand.block);
 }
 
-void TSkarvelEffect::DetectSample() {
-    const Settings& active = hand.Active();
-    tmx::DetectSample(hand.bank, active.detector, activeTable);
-}
+void TSkarvelEffect::DetectSample() { tmx::DetectSample(hand.bank, pass); }
 
 void TSkarvelEffect::OnSample() {
     tmx::RestoreHostValues(env);
@@ -195,7 +192,7 @@ void TSkarvelEffect::OnSample() {
     const int* position = positions;
     tmx::DetectorBank<kChannels>& bank = hand.bank;
     for (int c = 0; c < kChannels; ++c) bank.detectorInput[c] = samples[position[c]];
-    tmx::DetectSample(bank, active.detector, activeTable);
+    tmx::DetectSample(bank, pass);
     for (int c = 0; c < kChannels; ++c) {
         double& sample = samples[position[c]];
         sample = sample / bank.gainDivisor[c] * active.outputGain[c];
