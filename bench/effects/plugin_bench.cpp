@@ -65,14 +65,18 @@ template <> void Process<double>(vst2::AEffect* record, double** in, double** ou
 template <typename Sample> void BM_Process(benchmark::State& state) {
     vst2::AEffect* record = MakePlugin();
     auto input = Signal<Sample>();
-    auto output = input;
+    // Output buffers start 64 bytes past a page-aligned position relative to
+    // the inputs, so that loads and stores do not falsely alias (4K aliasing)
+    // in a way no host's buffers would do on purpose.
+    std::vector<std::vector<Sample>> output(kChannels,
+                                            std::vector<Sample>(input[0].size() + 64 / sizeof(Sample)));
     Sample* in[kChannels];
     Sample* out[kChannels];
     int block = 0;
     for (auto _ : state) {
         for (int c = 0; c < kChannels; ++c) {
             in[c] = input[c].data() + block * kBlock;
-            out[c] = output[c].data() + block * kBlock;
+            out[c] = output[c].data() + 64 / sizeof(Sample) + block * kBlock;
         }
         Process<Sample>(record, in, out, kBlock);
         benchmark::ClobberMemory();

@@ -33,6 +33,21 @@
 
 namespace tmx {
 
+// left = from[0], right = from[1] as two 8-byte loads: the host's audio path
+// has just stored them one at a time, and one 16-byte load (which a compiler
+// may merge them into) would wait for those stores to retire instead of
+// taking them from the store buffer.
+inline void LoadEach(const double* from, double& first, double& second) {
+#if TMX_HAVE_SSE2
+    const __m128d pair = _mm_loadh_pd(_mm_load_sd(from), from + 1);
+    first = _mm_cvtsd_f64(pair);
+    second = _mm_cvtsd_f64(_mm_unpackhi_pd(pair, pair));
+#else
+    first = from[0];
+    second = from[1];
+#endif
+}
+
 // One channel's state, as a snapshot (DetectorBank::Channel). Glossary (all
 // divisors: 1 = no reduction):
 //   detectorInput  the sample the detector sees this frame
@@ -234,6 +249,10 @@ inline __m128d Blend(__m128d mask, __m128d ifTrue, __m128d ifFalse) {
     return _mm_or_pd(_mm_and_pd(mask, ifTrue), _mm_andnot_pd(mask, ifFalse));
 }
 inline __m128d Abs(__m128d v) { return _mm_andnot_pd(_mm_set1_pd(-0.0), v); }
+// Two adjacent values stored one at a time, as two 8-byte loads (see LoadEach).
+inline __m128d LoadSeparately(const double* from) {
+    return _mm_loadh_pd(_mm_load_sd(from), from + 1);
+}
 
 // The coefficients as lane pairs, made once per frame.
 struct PairCoefficients {
@@ -261,7 +280,8 @@ inline void PeakPair(DetectorBank<N>& bank, int i, __m128d inverseThreshold,
                      const PairCoefficients& k, const GainTableView& table) {
     const __m128d one = _mm_set1_pd(1.0);
     // Gate.
-    const __m128d x = _mm_loadu_pd(&bank.detectorInput[i]);
+    // The inputs and rmsPart were just stored one channel at a time.
+    const __m128d x = LoadSeparately(&bank.detectorInput[i]);
     const __m128d gateCounter = _mm_add_pd(_mm_loadu_pd(&bank.gateCounter[i]), one);
     _mm_storeu_pd(&bank.gateCounter[i], gateCounter);
     _mm_storeu_pd(&bank.gatePeak[i], _mm_max_pd(Abs(x), _mm_loadu_pd(&bank.gatePeak[i])));
@@ -333,7 +353,8 @@ inline void PeakPair(DetectorBank<N>& bank, int i, __m128d inverseThreshold,
     }
     const __m128d peakPart = _mm_mul_pd(peakGain, k.peakWeight);
     _mm_storeu_pd(&bank.peakPart[i], peakPart);
-    _mm_storeu_pd(&bank.gainDivisor[i], _mm_add_pd(_mm_loadu_pd(&bank.rmsPart[i]), peakPart));
+    const __m128d rmsPart = LoadSeparately(&bank.rmsPart[i]);
+    _mm_storeu_pd(&bank.gainDivisor[i], _mm_add_pd(rmsPart, peakPart));
 }
 
 } // namespace simd

@@ -181,8 +181,8 @@ void TSkarvelEffect::OnSample() {
     tmx::RestoreHostValues(env);
     const Settings& active = hand.Active();
     tmx::DetectorBank<kChannels>& bank = hand.bank;
-    double left = samples[0];
-    double right = samples[1];
+    double left, right;
+    tmx::LoadEach(samples, left, right);
     if (!midSide) {
         bank.detectorInput[0] = left;
         bank.detectorInput[1] = right;
