@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -112,8 +113,12 @@ void BM_UpdateParametersTableKept(benchmark::State& state) { UpdateParameters(st
 
 } // namespace
 
-BENCHMARK_TEMPLATE(BM_Process, float)->Name("Process/float/512");
-BENCHMARK_TEMPLATE(BM_Process, double)->Name("Process/double/512");
+// With --benchmark_repetitions=N the minimum is reported too: on a shared
+// machine it is the figure least disturbed by other work.
+double Minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK_TEMPLATE(BM_Process, float)->Name("Process/float/512")->ComputeStatistics("min", Minimum);
+BENCHMARK_TEMPLATE(BM_Process, double)->Name("Process/double/512")->ComputeStatistics("min", Minimum);
 BENCHMARK(BM_UpdateParametersTableRebuilt)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateParametersTableKept)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
