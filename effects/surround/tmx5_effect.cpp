@@ -71,7 +71,7 @@ TSkarvelEffect::TSkarvelEffect() : hand(Settings()) {
     editorWidth = 590;
     editorHeight = 450;
     tmx::AddSliders(*this, kSliderTable, kSliderRows);
-    activeTable = hand.Active().table.View();
+    pass = tmx::DetectorPass<kChannels>(hand.Active().detector, hand.Active().table.View());
 }
 
 void TSkarvelEffect::OnOpen() {
@@ -179,27 +179,24 @@ void TSkarvelEffect::UpdateParametersLocked() {
 
 void TSkarvelEffect::OnBlock() {
     hand.BeginBlock();
-    activeTable = hand.Active().table.View();
+    pass = tmx::DetectorPass<kChannels>(hand.Active().detector, hand.Active().table.View());
     // "SMPTE ITU" inside the dead band around 0, "FILM" otherwise.
     positions = ScriptTrue(hand.Active().channelMode) ? kFilmPosition : kSmpteItuPosition;
     tmx::RunBlockHook(*this, env, hand.block);
 }
 
-void TSkarvelEffect::DetectSample() {
-    const Settings& active = hand.Active();
-    tmx::DetectSample(hand.bank, active.detector, activeTable);
-}
+void TSkarvelEffect::DetectSample() { tmx::DetectSample(hand.bank, pass); }
 
 void TSkarvelEffect::OnSample() {
     tmx::RestoreHostValues(env);
     const Settings& active = hand.Active();
     const int* position = positions;
-    tmx::ChannelDetector* channel = hand.bank.channel;
-    for (int c = 0; c < kChannels; ++c) channel[c].detectorInput = samples[position[c]];
-    tmx::DetectSample(hand.bank, active.detector, activeTable);
+    tmx::DetectorBank<kChannels>& bank = hand.bank;
+    for (int c = 0; c < kChannels; ++c) bank.detectorInput[c] = samples[position[c]];
+    tmx::DetectSample(bank, pass);
     for (int c = 0; c < kChannels; ++c) {
         double& sample = samples[position[c]];
-        sample = sample / channel[c].gainDivisor * active.outputGain[c];
+        sample = sample / bank.gainDivisor[c] * active.outputGain[c];
     }
 }
 
