@@ -31,6 +31,15 @@
 #define TMX_HAVE_SSE2 0
 #endif
 
+// The per-frame steps are inlined into the frame so that the compiler can
+// interleave them and keep values in registers; left to itself it keeps them
+// as calls.
+#if defined(_MSC_VER)
+#define TMX_FRAME_INLINE __forceinline
+#else
+#define TMX_FRAME_INLINE inline __attribute__((always_inline))
+#endif
+
 namespace tmx {
 
 // left = from[0], right = from[1] as two 8-byte loads: the host's audio path
@@ -206,7 +215,7 @@ double PeakGain(DetectorBank<N>& bank, int i, double inverseThreshold,
 // the first RMS update after an open, rmsPart is rmsWeight * sqrt|meanSquare|
 // (what an RMS update gives on silence), so the divisor is about 1 at once.
 template <int N>
-void RmsStep(DetectorBank<N>& bank, const DetectorSettings<N>& settings,
+TMX_FRAME_INLINE void RmsStep(DetectorBank<N>& bank, const DetectorSettings<N>& settings,
              const GainTableView& table) {
     for (int i = 0; i < N; ++i) {
         const double magnitude = std::fabs(bank.detectorInput[i]);
@@ -276,7 +285,7 @@ struct PairCoefficients {
 
 // The peak path of channels i and i + 1; stores each peakPart and gainDivisor.
 template <int N>
-inline void PeakPair(DetectorBank<N>& bank, int i, __m128d inverseThreshold,
+TMX_FRAME_INLINE void PeakPair(DetectorBank<N>& bank, int i, __m128d inverseThreshold,
                      const PairCoefficients& k, const GainTableView& table) {
     const __m128d one = _mm_set1_pd(1.0);
     // Gate.
@@ -383,7 +392,8 @@ template <int N> struct DetectorPass {
 
 // One frame of the detector: holds, the RMS update every rmsDecimation frames,
 // the peak path, and each channel's gainDivisor.
-template <int N> void DetectSample(DetectorBank<N>& bank, const DetectorPass<N>& pass) {
+template <int N>
+TMX_FRAME_INLINE void DetectSample(DetectorBank<N>& bank, const DetectorPass<N>& pass) {
     const DetectorSettings<N>& settings = *pass.settings;
 #if TMX_HAVE_SSE2
     if constexpr (N % 2 == 0) {
