@@ -31,6 +31,15 @@
 #define TMX_HAVE_SSE2 0
 #endif
 
+// The per-frame steps are inlined into the frame so that the compiler can
+// interleave them and keep values in registers; left to itself it keeps them
+// as calls.
+#if defined(_MSC_VER)
+#define TMX_FRAME_INLINE __forceinline
+#else
+#define TMX_FRAME_INLINE inline __attribute__((always_inline))
+#endif
+
 namespace tmx {
 
 // left = from[0], right = from[1] as two 8-byte loads: the host's audio path
@@ -206,7 +215,7 @@ double PeakGain(DetectorBank<N>& bank, int i, double inverseThreshold,
 // the first RMS update after an open, rmsPart is rmsWeight * sqrt|meanSquare|
 // (what an RMS update gives on silence), so the divisor is about 1 at once.
 template <int N>
-void RmsStep(DetectorBank<N>& bank, const DetectorSettings<N>& settings,
+TMX_FRAME_INLINE void RmsStep(DetectorBank<N>& bank, const DetectorSettings<N>& settings,
              const GainTableView& table) {
     for (int i = 0; i < N; ++i) {
         const double magnitude = std::fabs(bank.detectorInput[i]);
@@ -276,7 +285,7 @@ struct PairCoefficients {
 
 // The peak path of channels i and i + 1; stores each peakPart and gainDivisor.
 template <int N>
-inline void PeakPair(DetectorBank<N>& bank, int i, __m128d inverseThreshold,
+TMX_FRAME_INLINE void PeakPair(DetectorBank<N>& bank, int i, __m128d inverseThreshold,
                      const PairCoefficients& k, const GainTableView& table) {
     const __m128d one = _mm_set1_pd(1.0);
     // Gate.
@@ -284,7 +293,8 @@ inline void PeakPair(DetectorBank<N>& bank, int i, __m128d inverseThreshold,
     const __m128d x = LoadSeparately(&bank.detectorInput[i]);
     const __m128d gateCounter = _mm_add_pd(_mm_loadu_pd(&bank.gateCounter[i]), one);
     _mm_storeu_pd(&bank.gateCounter[i], gateCounter);
-    _mm_storeu_pd(&bank.gatePeak[i], _mm_max_pd(Abs(x), _mm_loadu_pd(&bank.gatePeak[i])));
+    const __m128d magnitude = Abs(x);
+    _mm_storeu_pd(&bank.gatePeak[i], _mm_max_pd(magnitude, _mm_loadu_pd(&bank.gatePeak[i])));
     const int checks = _mm_movemask_pd(_mm_cmpgt_pd(gateCounter, _mm_loadu_pd(&bank.gateInterval[i])));
     if (checks & 1) GateCheck(bank, i);
     if (checks & 2) GateCheck(bank, i + 1);
@@ -293,9 +303,12 @@ inline void PeakPair(DetectorBank<N>& bank, int i, __m128d inverseThreshold,
     __m128d peakGain = one;
     if (_mm_movemask_pd(open) != 0) {
         // LookupGain.
-        __m128d v = _mm_mul_pd(_mm_mul_pd(Abs(x), inverseThreshold), k.scale);
-        v = Blend(_mm_cmpgt_pd(v, k.lastIndex), k.lastIndex, v);
-        v = Blend(_mm_cmpngt_pd(v, one), one, v); // v <= 1, and NaN, read entry 1
+        // minpd/maxpd answer their second operand when a lane is NaN: the
+        // clamp to the last entry keeps a NaN, the floor at 1 replaces it,
+        // just as the scalar LookupGain does.
+        __m128d v = _mm_mul_pd(_mm_mul_pd(magnitude, inverseThreshold), k.scale);
+        v = _mm_min_pd(k.lastIndex, v);
+        v = _mm_max_pd(v, one); // v <= 1, and NaN, read entry 1
         const __m128i index = _mm_cvttpd_epi32(v);
         const int32_t i0 = _mm_cvtsi128_si32(index);
         const int32_t i1 = _mm_cvtsi128_si32(_mm_srli_si128(index, 4));
@@ -383,7 +396,8 @@ template <int N> struct DetectorPass {
 
 // One frame of the detector: holds, the RMS update every rmsDecimation frames,
 // the peak path, and each channel's gainDivisor.
-template <int N> void DetectSample(DetectorBank<N>& bank, const DetectorPass<N>& pass) {
+template <int N>
+TMX_FRAME_INLINE void DetectSample(DetectorBank<N>& bank, const DetectorPass<N>& pass) {
     const DetectorSettings<N>& settings = *pass.settings;
 #if TMX_HAVE_SSE2
     if constexpr (N % 2 == 0) {

@@ -181,16 +181,16 @@ void TSkarvelEffect::OnBlock() {
     hand.BeginBlock();
     pass = tmx::DetectorPass<kChannels>(hand.Active().detector, hand.Active().table.View());
     // "SMPTE ITU" inside the dead band around 0, "FILM" otherwise.
-    positions = ScriptTrue(hand.Active().channelMode) ? kFilmPosition : kSmpteItuPosition;
+    filmOrder = ScriptTrue(hand.Active().channelMode);
     tmx::RunBlockHook(*this, env, hand.block);
 }
 
 void TSkarvelEffect::DetectSample() { tmx::DetectSample(hand.bank, pass); }
 
-void TSkarvelEffect::OnSample() {
-    tmx::RestoreHostValues(env);
+// One frame in one channel order (a constant table, so the positions fold
+// into the code).
+template <const int (&position)[kChannels]> inline void TSkarvelEffect::RouteAndCompress() {
     const Settings& active = hand.Active();
-    const int* position = positions;
     tmx::DetectorBank<kChannels>& bank = hand.bank;
     for (int c = 0; c < kChannels; ++c) bank.detectorInput[c] = samples[position[c]];
     tmx::DetectSample(bank, pass);
@@ -198,6 +198,14 @@ void TSkarvelEffect::OnSample() {
         double& sample = samples[position[c]];
         sample = sample / bank.gainDivisor[c] * active.outputGain[c];
     }
+}
+
+void TSkarvelEffect::OnSample() {
+    tmx::RestoreHostValues(env);
+    if (filmOrder)
+        RouteAndCompress<kFilmPosition>();
+    else
+        RouteAndCompress<kSmpteItuPosition>();
 }
 
 void TSkarvelEffect::OnSerialize() { tmx::RunSerializeHook(*this, serializeIndex); }

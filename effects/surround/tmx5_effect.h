@@ -129,7 +129,8 @@ class TSkarvelEffect : public TSkarvel,
   private:
     void UpdateParametersLocked();
     tmx::DetectorPass<kChannels> pass; // audio thread: what this block's frames read
-    const int* positions = kSmpteItuPosition; // audio thread, set per block
+    template <const int (&position)[kChannels]> void RouteAndCompress();
+    bool filmOrder = false; // audio thread, set per block
 };
 
 } // namespace tmx5
