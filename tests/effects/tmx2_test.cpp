@@ -325,3 +325,34 @@ TEST_F(Tmx2, WritersAndAudioOnTwoThreads) {
     writer.join();
     EXPECT_TRUE(finite);
 }
+
+// A chunk may carry an "RMS/Peak Ratio" beyond 0..1 (kept in the slider as
+// restored); the detector still blends the two paths, so the divisor stays
+// positive: no sample changes sign and none grows (output gain 0 dB).
+TEST_F(Tmx2, RestoredBlendBeyondItsRangeStillDivides) {
+    Host source;
+    auto chunk = source.SaveChunk();
+    ASSERT_EQ(chunk.size(), 260u);
+    const auto put = [&](int slider, float value) {
+        std::memcpy(chunk.data() + 4 * slider, &value, 4);
+    };
+    put(1, -40.0f); // Threshold
+    put(4, 20.0f);  // Ratio
+    put(6, 3.0f);   // RMS/Peak Ratio, far beyond its range
+    Host host;
+    ASSERT_EQ(host.LoadChunk(chunk), 260);
+    std::vector<std::vector<double>> audio(2, std::vector<double>(48000));
+    for (size_t i = 0; i < audio[0].size(); ++i) {
+        const double level = (i / 4800) % 2 ? 0.05 : 1.5; // loud and quiet turns
+        audio[0][i] = level * std::sin(0.05 * i);
+        audio[1][i] = level * std::sin(0.07 * i);
+    }
+    const auto input = audio;
+    host.Process(audio);
+    for (int c = 0; c < 2; ++c)
+        for (size_t i = 0; i < audio[0].size(); ++i) {
+            ASSERT_TRUE(std::isfinite(audio[c][i])) << i;
+            ASSERT_GE(audio[c][i] * input[c][i], 0.0) << c << " " << i;
+            ASSERT_LE(std::fabs(audio[c][i]), std::fabs(input[c][i]) + 1e-12) << c << " " << i;
+        }
+}
