@@ -1,0 +1,132 @@
+#include "effects/common/compressor_core.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tmx {
+
+namespace {
+constexpr double kLn10 = 2.302585092994045684;
+} // namespace
+
+double TimeCoefficient(double timeMs, double sampleRate) {
+    const double samples = timeMs * sampleRate / 1000.0;
+    // exp(-1/0) = 0 for c(0); a negative or NaN count would give a factor
+    // above 1 (a smoother that diverges), so it follows at once as well.
+    if (!(samples > 0.0)) return 0.0;
+    return std::exp(-1.0 / samples);
+}
+
+TimeCoefficientSet CalcTimeCoefficients(double attackMs, double releaseMs, double holdMs,
+                                        double sampleRate) {
+    TimeCoefficientSet set;
+    set.attack = TimeCoefficient(attackMs, sampleRate);
+    set.release = TimeCoefficient(releaseMs, sampleRate);
+    set.hold = TimeCoefficient(holdMs, sampleRate);
+    set.attackComplement = 1.0 - set.attack;
+    set.releaseComplement = 1.0 - set.release;
+    set.slowRelease = set.release;
+    set.fastRelease = TimeCoefficient(5.0 * std::sqrt(std::fabs(releaseMs)), sampleRate);
+    return set;
+}
+
+CompressorControls SafeControls(const CompressorControls& raw,
+                                const CompressorControls& defaults) {
+    CompressorControls safe;
+    safe.attackMs = std::max(FiniteOr(raw.attackMs, defaults.attackMs), 0.0);
+    safe.releaseMs = std::max(FiniteOr(raw.releaseMs, defaults.releaseMs), 0.0);
+    safe.ratio = std::max(FiniteOr(raw.ratio, defaults.ratio), 1.0);
+    safe.knee = std::max(FiniteOr(raw.knee, defaults.knee), 0.0);
+    safe.rmsPeakRatio = FiniteOr(raw.rmsPeakRatio, defaults.rmsPeakRatio);
+    safe.rmsTime = FiniteOr(raw.rmsTime, defaults.rmsTime);
+    return safe;
+}
+
+double RmsWindowMs(double rmsTimeShape, double releaseMs) {
+    const double shape5 = rmsTimeShape * rmsTimeShape * rmsTimeShape * rmsTimeShape * rmsTimeShape;
+    const double window =
+        30.0 * std::sqrt(std::fabs(0.5 * releaseMs + shape5 * (20.0 * releaseMs - 0.5 * releaseMs)));
+    // Only an overflowed shape times a release of 0 gives NaN here; the window
+    // of a release of 0 is 0 whatever the shape.
+    return std::isnan(window) ? 0.0 : window;
+}
+
+double RmsCoefficient(double rmsWindowMs, double rmsDecimation, double sampleRate) {
+    const double updates = rmsWindowMs / rmsDecimation / 1000.0 * sampleRate;
+    if (!(updates > 0.0)) return 1.0;
+    return 1.0 - std::exp(-1.0 / updates);
+}
+
+CompressorShape DeriveCompressor(const CompressorControls& controls, double sampleRate,
+                                 double rmsDecimation) {
+    CompressorShape shape;
+    const double releaseMs = controls.releaseMs;
+    // Main smoother: attack, release and the 40 ms hold.
+    const TimeCoefficientSet main =
+        CalcTimeCoefficients(controls.attackMs, releaseMs, 40.0, sampleRate);
+    // Envelope: instant attack, release a fifth of "Release" but at least 20 ms
+    // (20 also when releaseMs / 5 is not a number), and the 20 ms hold.
+    const double envelopeReleaseMs = releaseMs / 5.0 > 20.0 ? releaseMs / 5.0 : 20.0;
+    const TimeCoefficientSet envelope =
+        CalcTimeCoefficients(0.0, envelopeReleaseMs, 20.0, sampleRate);
+
+    DetectorCoefficients& k = shape.coefficients;
+    k.attackCoef = main.attack;
+    k.smootherHoldCoef = main.hold;
+    k.attackComplement = main.attackComplement;
+    k.slowReleaseCoef = main.slowRelease;
+    k.fastReleaseCoef = main.fastRelease;
+    k.envelopeAttackCoef = envelope.attack;
+    k.envelopeReleaseCoef = envelope.release;
+    k.envelopeHoldCoef = envelope.hold;
+    k.envelopeAttackComplement = envelope.attackComplement;
+    k.envelopeReleaseComplement = envelope.releaseComplement;
+
+    shape.rmsTimeShape = (controls.rmsTime + 1.0) * 0.5;
+    shape.rmsWindowMs = RmsWindowMs(shape.rmsTimeShape, releaseMs);
+    k.rmsCoef = RmsCoefficient(shape.rmsWindowMs, rmsDecimation, sampleRate);
+
+    shape.slope = 1.0 - 1.0 / controls.ratio;
+    shape.peakWeight = controls.rmsPeakRatio;
+    shape.rmsWeight = 1.0 - controls.rmsPeakRatio;
+    return shape;
+}
+
+double GainTableEntry(double level, double slope, double knee, double kneeStart) {
+    // log10 and 10^x through log and exp: the same values to within an ulp or
+    // two, at a fraction of the cost (the table has up to 39000 entries).
+    const double levelDb = 20.0 / kLn10 * std::log(std::fabs(level) + 1e-7);
+    const double overKnee = levelDb - std::min(levelDb, kneeStart) + 1e-7;
+    const double reductionDb = overKnee * overKnee / (overKnee + knee) * slope;
+    const double entry = std::exp(reductionDb * (kLn10 / 20.0));
+    // Only values far outside the sliders' ranges overflow (or give inf/inf).
+    return entry <= kMaxDivisor ? entry : kMaxDivisor;
+}
+
+void BuildGainTable(double* entries, int32_t size, double slope, double knee, double kneeStart) {
+    if (!entries || size < 2) return;
+    for (int32_t j = 0; j < size; ++j)
+        entries[j] = GainTableEntry(static_cast<double>(j) * 0.01, slope, knee, kneeStart);
+    entries[size] = entries[size - 1];
+}
+
+void PrepareGainTable(GainTableStorage& storage, double* memory, GainTableKey& memoryKey,
+                      const GainTableKey& key) {
+    const int32_t size = storage.size;
+    const size_t bytes = sizeof(double) * static_cast<size_t>(size);
+    if (!(storage.key == key)) {
+        if (memoryKey == key) {
+            std::memcpy(storage.entries.data(), memory, bytes);
+            storage.entries[static_cast<size_t>(size)] = storage.entries[static_cast<size_t>(size) - 1];
+        } else {
+            BuildGainTable(storage.entries.data(), size, key.slope, key.knee, key.kneeStart);
+        }
+        storage.key = key;
+    }
+    if (!(memoryKey == key)) {
+        std::memcpy(memory, storage.entries.data(), bytes);
+        memoryKey = key;
+    }
+}
+
+} // namespace tmx

@@ -1,0 +1,157 @@
+// The detector of N independent channels, driven frame by frame.
+#include "effects/common/compressor_core.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+using namespace tmx;
+
+namespace {
+
+constexpr double kRate = 48000.0;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// A detector as TMX-5 runs it: table relative to the threshold, start values
+// of OnInit, coefficients of the given controls at 48 kHz.
+template <int N> struct Rig {
+    GainTableStorage table{39000};
+    DetectorSettings<N> settings;
+    DetectorBank<N> bank;
+
+    explicit Rig(CompressorControls controls = CompressorControls(), double inverse = 1.0) {
+        const CompressorShape shape = DeriveCompressor(controls, kRate, kRmsDecimation);
+        BuildGainTable(table.entries.data(), table.size, shape.slope, controls.knee,
+                       -controls.knee);
+        settings.coefficients = shape.coefficients;
+        settings.rmsWeight = shape.rmsWeight;
+        settings.peakWeight = shape.peakWeight;
+        for (double& t : settings.inverseThreshold) t = inverse;
+        bank.Start(kRmsDecimation, kRate * 0.25);
+    }
+    // One frame; answers channel 0's divisor.
+    double Frame(const double (&in)[N]) {
+        for (int i = 0; i < N; ++i) bank.channel[i].detectorInput = in[i];
+        DetectSample(bank, settings, table.View());
+        return bank.channel[0].gainDivisor;
+    }
+    double Frame(double x) {
+        double in[N];
+        for (double& v : in) v = x;
+        return Frame(in);
+    }
+    double Entry(double level) const { return LookupGain(level, 1.0, table.View()); }
+};
+
+} // namespace
+
+TEST(Detector, FirstFramesAfterAnOpenPassAtUnity) {
+    // Until the first RMS update rmsPart is rmsWeight * sqrt|meanSquare|, so
+    // a quiet signal passes at divisor 1 whatever the RMS/peak ratio.
+    for (double ratio : {0.0, 0.5, 1.0}) {
+        CompressorControls controls;
+        controls.rmsPeakRatio = ratio;
+        Rig<1> rig(controls);
+        for (int frame = 1; frame <= 30; ++frame)
+            ASSERT_NEAR(rig.Frame(1e-4), 1.0, 1e-6) << "ratio " << ratio << " frame " << frame;
+    }
+}
+
+TEST(Detector, SilenceShutsTheGateAndPassesAtUnity) {
+    Rig<1> rig;
+    for (int i = 0; i < 48000; ++i) rig.Frame(0.3); // open, reducing nothing
+    for (int i = 0; i < 2 * 12001 + 11; ++i) rig.Frame(i % 2 ? 1e-8 : -1e-8);
+    const ChannelDetector& c = rig.bank.channel[0];
+    EXPECT_EQ(c.gateActive, 0.0);
+    EXPECT_EQ(c.gateInterval, 10.0);
+    for (int i = 0; i < 48000; ++i) rig.Frame(0.0);
+    EXPECT_NEAR(c.meanSquare, rig.table.entries[1] * rig.table.entries[1], 1e-6);
+    EXPECT_NEAR(c.gainDivisor, 1.0, 1e-6);
+    EXPECT_EQ(c.peakPart, 0.5); // shut gate: peak path 1.0 times the weight
+}
+
+TEST(Detector, GateOpensAtTheFirstCheckAfterSignalStarts) {
+    Rig<1> rig;
+    for (int i = 0; i < 100; ++i) rig.Frame(0.0);
+    // A loud signal after silence: the peak path gives 1.0 until the next
+    // check, at most 10 frames later (11 here, the counter having been reset
+    // by a check at frame 99).
+    int firstActive = -1;
+    for (int frame = 1; frame <= 20 && firstActive < 0; ++frame) {
+        rig.Frame(10.0);
+        if (rig.bank.channel[0].gateActive == 1.0) firstActive = frame;
+    }
+    EXPECT_GE(firstActive, 1);
+    EXPECT_LE(firstActive, 11);
+    EXPECT_EQ(rig.bank.channel[0].gateInterval, 12000.0);
+}
+
+TEST(Detector, AttackFollowsTheAttackTimeAndReleaseAdapts) {
+    // Step from silence to 20 dB over the threshold: peakGain rises toward
+    // the table gain with the 1 ms attack (63 % after 48 frames).
+    Rig<1> rig;
+    const double target = rig.Entry(10.0);
+    while (rig.bank.channel[0].gateActive == 0.0) rig.Frame(10.0);
+    for (int i = 0; i < 48; ++i) rig.Frame(10.0);
+    EXPECT_NEAR((rig.bank.channel[0].peakGain - 1.0) / (target - 1.0), 1.0 - std::exp(-1.0),
+                0.01);
+
+    // Release: the time to fall 1/e of the way back is between the fast
+    // release (5 sqrt(500) = 112 ms) and the 500 ms "Release" plus the 40 ms
+    // hold, and shorter the more the channel was being reduced.
+    auto recoveryMs = [](double loud) {
+        Rig<1> r;
+        for (int i = 0; i < 96000; ++i) r.Frame(loud);
+        const double from = r.bank.channel[0].peakGain;
+        const double to = r.Entry(0.5);
+        int frames = 0;
+        while (r.bank.channel[0].peakGain - to > (from - to) * std::exp(-1.0)) {
+            const double before = r.bank.channel[0].peakGain;
+            r.Frame(0.5);
+            EXPECT_LE(r.bank.channel[0].peakGain, before); // monotone fall
+            ++frames;
+        }
+        return frames / 48.0;
+    };
+    const double heavy = recoveryMs(100.0); // about 30 dB of reduction
+    const double light = recoveryMs(1.5);   // about 2.6 dB
+    EXPECT_GT(heavy, 100.0);
+    EXPECT_LT(light, 560.0);
+    EXPECT_LT(heavy, light);
+}
+
+TEST(Detector, ChannelsAreIndependent) {
+    Rig<2> rig;
+    for (int i = 0; i < 5 * 48000; ++i) rig.Frame({10.0, 0.05}); // 7 RMS windows
+    const double loud = 0.5 * rig.Entry(31.6) + 0.5 * rig.Entry(10.0);
+    EXPECT_NEAR(rig.bank.channel[0].gainDivisor, loud, 0.01 * loud);
+    EXPECT_NEAR(rig.bank.channel[1].gainDivisor, 1.0, 1e-6);
+}
+
+TEST(Detector, NotANumberLeavesNoTrace) {
+    // NaN and 0 read the same table entry and leave the holds alike, so a run
+    // with a NaN frame matches a run with a 0 frame from then on.
+    Rig<1> withNaN, withZero;
+    for (int i = 0; i < 5000; ++i) {
+        const double x = 2.0 * std::sin(i * 0.05);
+        const double replaced = (i % 777 == 5) ? kNaN : x;
+        const double zeroed = (i % 777 == 5) ? 0.0 : x;
+        withNaN.Frame(replaced);
+        withZero.Frame(zeroed);
+        ASSERT_EQ(withNaN.bank.channel[0].gainDivisor, withZero.bank.channel[0].gainDivisor) << i;
+        ASSERT_TRUE(std::isfinite(withNaN.bank.channel[0].meanSquare));
+    }
+}
+
+TEST(Detector, HugeAndInfiniteSamplesReadTheLastEntry) {
+    Rig<1> rig;
+    const double last = rig.table.entries[38999];
+    for (double x : {1e300, std::numeric_limits<double>::infinity(), -1e300}) {
+        for (int i = 0; i < 5 * 48000; ++i) rig.Frame(x);
+        EXPECT_NEAR(rig.bank.channel[0].gainDivisor, last, 1e-3 * last) << x;
+    }
+    for (int i = 0; i < 10 * 48000; ++i) rig.Frame(0.001);
+    EXPECT_NEAR(rig.bank.channel[0].gainDivisor, 1.0, 0.01); // recovered: within 0.1 dB
+}

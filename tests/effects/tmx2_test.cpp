@@ -1,0 +1,327 @@
+// TMX-2 as a host sees it: description, parameters, life cycle, chunks, the
+// Stereo and M/S paths and the channel link, through its AEffect. Every
+// instance here has two channels.
+#include "effects/stereo/tmx2_effect.h"
+#include "tests/effects/plugin_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <atomic>
+#include <limits>
+#include <thread>
+
+using namespace vst2;
+using tmx2::TSkarvelEffect;
+
+namespace {
+
+using Host = PluginHost<TSkarvelEffect>;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::string Text(Host& host, int32 opcode, int32 index = 0) {
+    char buffer[256] = {};
+    host.Dispatch(opcode, index, 0, buffer);
+    return buffer;
+}
+
+double Db(double ratio) { return 20.0 * std::log10(ratio); }
+
+double PeakOf(const std::vector<double>& v, size_t from) {
+    double peak = 0.0;
+    for (size_t i = from; i < v.size(); ++i) peak = std::max(peak, std::fabs(v[i]));
+    return peak;
+}
+
+class Tmx2 : public ::testing::Test {
+  protected:
+    void SetUp() override { FakeHost::Reset(); }
+};
+
+} // namespace
+
+TEST_F(Tmx2, DescriptionAndSliders) {
+    Host host;
+    ASSERT_NE(host.record, nullptr);
+    EXPECT_EQ(host.record->uniqueID, 0x544D5832);
+    EXPECT_EQ(host.record->numInputs, 2);
+    EXPECT_EQ(host.record->numOutputs, 2);
+    EXPECT_EQ(host.record->numParams, 10);
+    EXPECT_EQ(host.Dispatch(effGetVendorVersion), 1002);
+    EXPECT_EQ(Text(host, effGetEffectName), "Stereo Blended Bus Compactor");
+    EXPECT_EQ(Text(host, effGetVendorString), "Quarry Lights");
+    EXPECT_EQ(Text(host, effGetProductString), "TMX-2 Stereo Blended Bus Compactor");
+    EXPECT_EQ(host.effect->programName, "TMX-2 Stereo Blended Bus Compactor");
+    EXPECT_EQ(host.effect->editorWidth, 500);
+    EXPECT_EQ(host.effect->editorHeight, 400);
+
+    const struct {
+        const char* name;
+        double defaultValue, minimum, maximum, step;
+    } expected[] = {
+        {"Threshold", 0, -40, 0, 1},         {"Attack", 1, 0, 100, 1},
+        {"Release", 500, 20, 5000, 1},       {"Ratio", 4, 1, 20, 1},
+        {"Knee", 0, 0, 20, 1},               {"RMS/Peak Ratio", 0.5, 0, 1, 0.1},
+        {"RMS Time", 0, -1, 1, 0.1},         {"Channel Processing", 0, 0, 1, 1},
+        {"Channel Link", 0, 0, 100, 10},     {"Output", 0, -20, 20, 1},
+    };
+    TSkarvelEffect effect;
+    ASSERT_EQ(effect.sliderDefs.size(), 10u);
+    for (int i = 0; i < 10; ++i) {
+        const SliderDef& def = effect.sliderDefs[static_cast<size_t>(i)];
+        EXPECT_EQ(def.number, i + 1);
+        EXPECT_EQ(def.name, expected[i].name);
+        EXPECT_EQ(effect.sliders[i + 1], expected[i].defaultValue);
+        EXPECT_EQ(def.minimum, expected[i].minimum);
+        EXPECT_EQ(def.maximum, expected[i].maximum);
+        EXPECT_EQ(def.step, expected[i].step);
+        EXPECT_TRUE(def.label.empty() && def.path.empty() && def.bound == nullptr);
+    }
+    EXPECT_EQ(effect.sliderDefs[7].choices, (std::vector<std::string>{"Stereo", "M/S"}));
+}
+
+TEST_F(Tmx2, ParameterWrites) {
+    Host host;
+    TSkarvelEffect& e = *host.effect;
+    EXPECT_EQ(Text(host, effGetParamDisplay, 7), "Stereo");
+    host.SetParameter(7, 1.0f);
+    EXPECT_EQ(Text(host, effGetParamDisplay, 7), "M/S");
+    EXPECT_EQ(e.derived.channelProcessing, 1.0);
+    host.SetParameter(8, 0.37f);
+    EXPECT_EQ(e.sliders[9], 40.0);
+    EXPECT_EQ(Text(host, effGetParamDisplay, 8), "40.00");
+    EXPECT_NEAR(e.derived.channelLink, 0.4, 1e-12);
+    EXPECT_NEAR(e.derived.channelLinkComplement, 0.6, 1e-12);
+    host.SetParameter(5, 0.44f);
+    EXPECT_NEAR(e.sliders[6], 0.4, 1e-12);
+    EXPECT_NEAR(e.derived.rmsWeight, 0.6, 1e-12);
+    host.SetParameter(9, 0.75f);
+    EXPECT_EQ(e.sliders[10], 10.0);
+    host.SetParameter(9, 0.5f);
+    EXPECT_EQ(e.sliders[10], 0.0);
+    EXPECT_EQ(e.derived.outputGain, 1.0);
+    EXPECT_EQ(e.sliderCopy[9], 40.0);
+}
+
+TEST_F(Tmx2, LifeCycle) {
+    Host host;
+    TSkarvelEffect& e = *host.effect;
+    EXPECT_EQ(e.gateOpenInterval, 12000.0);
+    EXPECT_EQ(e.meterLayout.meterTop, 6.0);
+    EXPECT_EQ(e.meterLayout.meterColumnX[2], 440.0);
+    EXPECT_EQ(e.meterLayout.readoutCentreX[0], 416.0);
+    EXPECT_EQ(e.meterLayout.readoutCentreX[1], 444.0);
+    EXPECT_EQ(e.GetString(10031), "%");
+    EXPECT_EQ(e.imageNames[2], "tmx2_gfx\\lr.png");
+
+    std::vector<std::vector<double>> audio(2, Square(4800, 0.8));
+    host.Process(audio);
+    const double rmsPart = e.hand.bank.channel[0].rmsPart;
+    EXPECT_GT(e.hand.bank.channel[0].meanSquare, 1.2);
+    // A second resume: meanSquare and peakGain back to 1, rmsPart kept.
+    host.Dispatch(effMainsChanged, 0, 0);
+    host.Dispatch(effMainsChanged, 0, 1);
+    host.Boundary();
+    for (const tmx::ChannelDetector& c : e.hand.bank.channel) {
+        EXPECT_EQ(c.meanSquare, 1.0);
+        EXPECT_EQ(c.peakGain, 1.0);
+    }
+    EXPECT_EQ(e.hand.bank.channel[0].rmsPart, rmsPart);
+    EXPECT_EQ(e.hand.meters.rmsPart[0], rmsPart);
+    EXPECT_EQ(e.hand.meters.rmsWeight, 0.5);
+
+    // Opening twice leaves one run's strings and the same four image names.
+    host.Dispatch(effOpen);
+    e.SetString(12345, "stale");
+    host.Dispatch(effOpen);
+    EXPECT_EQ(e.strings.size(), 16u);
+    EXPECT_EQ(e.imageNames.size(), 4u);
+    EXPECT_EQ(e.env.sampleRate, 0.0);
+}
+
+TEST_F(Tmx2, ChunkRestoresEverySlider) {
+    Host host;
+    for (int n = 1; n <= 10; ++n) host.effect->sliders[n] = n * 1.5;
+    const auto chunk = host.SaveChunk();
+    ASSERT_EQ(chunk.size(), 260u);
+    Host other;
+    EXPECT_EQ(other.LoadChunk(chunk), 260);
+    for (int n = 1; n <= 10; ++n) EXPECT_EQ(other.effect->sliders[n], n * 1.5);
+    EXPECT_EQ(other.effect->derived.knee, 7.5);
+    EXPECT_NEAR(other.effect->derived.channelLink, 0.135, 1e-12);
+    std::vector<unsigned char> tooShort(chunk.begin(), chunk.begin() + 3);
+    other.effect->sliders[1] = -9;
+    EXPECT_EQ(other.LoadChunk(tooShort), 3);
+    EXPECT_EQ(other.effect->sliders[1], -9.0);
+}
+
+TEST_F(Tmx2, ChannelLinkExamples) {
+    const struct {
+        double link, in1, in2, out1, out2;
+    } cases[] = {
+        {1.0, 0.9, -0.1, 0.9, 0.9}, {1.0, -0.9, 0.1, 0.1, 0.1}, {0.5, 0.8, 0.2, 0.8, 0.5},
+        {0.0, 0.8, 0.2, 0.8, 0.2},  {0.1, 0.8, 0.2, 0.8, 0.26},
+    };
+    for (const auto& c : cases) {
+        double a = c.in1, b = c.in2;
+        tmx2::ApplyChannelLink(a, b, c.link, 1.0 - c.link);
+        EXPECT_NEAR(a, c.out1, 1e-12) << c.link;
+        EXPECT_NEAR(b, c.out2, 1e-12) << c.link;
+    }
+}
+
+TEST_F(Tmx2, StereoReducesTheLoudChannelOnly) {
+    Host host;
+    host.SetParameter(0, 0.5f); // Threshold -20
+    host.SetParameter(6, 0.0f); // RMS Time -1
+    const size_t frames = 48000 * 3;
+    std::vector<std::vector<double>> audio = {Square(frames, 1.0), Square(frames, 0.02)};
+    host.Process(audio);
+    const tmx::GainTableView table = host.effect->hand.Active().table.View();
+    const double divisor =
+        0.5 * tmx::LookupGain(3.16, 1.0, table) + 0.5 * tmx::LookupGain(1.0, 1.0, table);
+    // Held peak 3.16 (+10 dB): 30 dB over, 22.5 dB off; peak 1.0: 15 dB off.
+    EXPECT_NEAR(divisor, 0.5 * std::pow(10.0, 0.75 * 20.0 * std::log10(31.6) / 20.0) + 0.5 * 5.6234,
+                0.001);
+    EXPECT_NEAR(Db(PeakOf(audio[0], frames - 4800)), -Db(divisor), 0.05);
+    EXPECT_NEAR(PeakOf(audio[1], frames - 4800), 0.02, 1e-6);
+
+    // Full link: the quiet channel is reduced as much as the loud one (the
+    // link takes the larger signed value, so both are positive here).
+    Host linked;
+    linked.SetParameter(0, 0.5f);
+    linked.SetParameter(6, 0.0f);
+    linked.SetParameter(8, 1.0f);
+    std::vector<std::vector<double>> both = {std::vector<double>(frames, 1.0),
+                                             std::vector<double>(frames, 0.02)};
+    linked.Process(both);
+    EXPECT_NEAR(Db(PeakOf(both[1], frames - 4800) / 0.02), -Db(divisor), 0.05);
+}
+
+TEST_F(Tmx2, MidSide) {
+    // Identical channels: side is 0, its gate shuts and its divisor is 1;
+    // both outputs are mid / divisor of channel 1.
+    Host host;
+    host.SetParameter(7, 1.0f);
+    host.SetParameter(0, 0.5f);
+    const size_t frames = 48000 * 2;
+    std::vector<std::vector<double>> audio = {Square(frames, 1.0), Square(frames, 1.0)};
+    host.Process(audio);
+    const tmx::ChannelDetector* c = host.effect->hand.bank.channel;
+    EXPECT_EQ(c[1].gateActive, 0.0);
+    EXPECT_NEAR(c[1].gainDivisor, 1.0, 1e-6);
+    EXPECT_EQ(audio[0].back(), audio[1].back());
+    EXPECT_NEAR(std::fabs(audio[0].back()), 1.0 / c[0].gainDivisor, 1e-12);
+
+    // Quiet material (both divisors 1): outputs are the inputs times the
+    // output gain, whatever the side content.
+    Host quiet;
+    quiet.SetParameter(7, 1.0f);
+    quiet.SetParameter(9, 0.75f); // +10 dB
+    std::vector<std::vector<double>> in = {Square(4800, 0.01), Square(4800, -0.004, 30)};
+    auto out = in;
+    quiet.Process(out);
+    for (size_t i = 0; i < 4800; ++i) {
+        ASSERT_NEAR(out[0][i], in[0][i] * std::sqrt(10.0), 1e-9) << i;
+        ASSERT_NEAR(out[1][i], in[1][i] * std::sqrt(10.0), 1e-9) << i;
+    }
+}
+
+TEST_F(Tmx2, RmsPeakRatioEndsAndTheFirstFrames) {
+    for (float ratio : {0.0f, 0.5f, 1.0f}) {
+        Host host;
+        host.SetParameter(5, ratio);
+        // Quiet signal: unity from the very first frame.
+        std::vector<std::vector<double>> audio = {Square(40, 0.001), Square(40, 0.001)};
+        const auto in = audio;
+        host.Process(audio);
+        for (size_t i = 0; i < 40; ++i) ASSERT_NEAR(audio[0][i], in[0][i], 1e-9) << ratio << i;
+    }
+    // Ratio 1: the divisor is the peak path alone; 0: the RMS path alone.
+    for (float ratio : {0.0f, 1.0f}) {
+        Host host;
+        host.SetParameter(5, ratio);
+        host.SetParameter(0, 0.5f);
+        std::vector<std::vector<double>> audio = {Square(48000, 1.0), Square(48000, 1.0)};
+        host.Process(audio);
+        const tmx::ChannelDetector& c = host.effect->hand.bank.channel[0];
+        if (ratio == 1.0f)
+            EXPECT_EQ(c.gainDivisor, c.peakGain);
+        else
+            EXPECT_EQ(c.gainDivisor, std::sqrt(c.meanSquare));
+    }
+}
+
+TEST_F(Tmx2, BadInputGivesDefinedOutput) {
+    for (float mode : {0.0f, 1.0f}) {
+        Host a, b;
+        a.SetParameter(7, mode);
+        b.SetParameter(7, mode);
+        a.SetParameter(8, 0.5f);
+        b.SetParameter(8, 0.5f);
+        std::vector<std::vector<double>> withNaN(2, std::vector<double>(4800)), reference;
+        for (size_t i = 0; i < 4800; ++i) {
+            withNaN[0][i] = 1.2 * std::sin(0.02 * i);
+            withNaN[1][i] = 0.7 * std::sin(0.031 * i);
+        }
+        reference = withNaN;
+        withNaN[0][777] = kNaN;
+        withNaN[1][777] = kNaN;
+        reference[0][777] = reference[1][777] = 0.0;
+        a.Process(withNaN);
+        b.Process(reference);
+        for (size_t i = 0; i < 4800; ++i) {
+            if (i == 777) {
+                ASSERT_TRUE(std::isnan(withNaN[0][i]) && std::isnan(withNaN[1][i]));
+                continue;
+            }
+            ASSERT_EQ(withNaN[0][i], reference[0][i]) << mode << " " << i;
+            ASSERT_EQ(withNaN[1][i], reference[1][i]) << mode << " " << i;
+        }
+        std::vector<std::vector<double>> extreme(2, std::vector<double>(4800, 0.3));
+        extreme[0][5] = std::numeric_limits<double>::infinity();
+        extreme[1][5] = -std::numeric_limits<double>::infinity();
+        extreme[0][9] = 1e308;
+        extreme[1][9] = 1e308;
+        a.Process(extreme);
+        for (size_t i = 10; i < 4800; ++i)
+            ASSERT_TRUE(std::isfinite(extreme[0][i]) && std::isfinite(extreme[1][i])) << i;
+    }
+}
+
+TEST_F(Tmx2, WritersAndAudioOnTwoThreads) {
+    // A host thread sets parameters, saves and restores chunks and recomputes
+    // while the audio thread processes; the audio must stay finite and the
+    // meters readable. Run under ThreadSanitizer this checks the hand-over.
+    Host host;
+    host.SetParameter(0, 0.5f);
+    const auto saved = host.SaveChunk();
+    // The first restore runs OnInit, which asks the host for its tempo; the
+    // test host records requests without a lock, so that one runs here.
+    host.LoadChunk(saved);
+    std::atomic<bool> audioDone{false};
+    std::thread writer([&] {
+        uint32_t seed = 1;
+        int round = 0;
+        while (!audioDone.load()) {
+            seed = seed * 1664525u + 1013904223u;
+            host.SetParameter(static_cast<int>(seed % 10), static_cast<float>((seed >> 8) % 1001) / 1000.0f);
+            if (++round % 16 == 0) host.LoadChunk(saved);
+            if (round % 16 == 8) host.effect->UpdateParameters();
+            if (round % 32 == 4) host.SaveChunk();
+            (void)host.effect->hand.meters.gainDivisor[0].Get();
+        }
+    });
+    std::vector<std::vector<double>> audio = {Square(512, 0.9), Square(512, -0.4, 20)};
+    bool finite = true;
+    for (int block = 0; block < 400; ++block) {
+        auto buffers = audio;
+        host.Process(buffers);
+        for (const auto& channel : buffers)
+            for (double x : channel) finite = finite && std::isfinite(x);
+    }
+    audioDone = true;
+    writer.join();
+    EXPECT_TRUE(finite);
+}

@@ -1,0 +1,367 @@
+// TMX-5 as a host sees it: description, parameters, life cycle, chunks, block
+// hook and audio, through its AEffect. Every instance here has six channels.
+#include "effects/surround/tmx5_effect.h"
+#include "tests/effects/plugin_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+using namespace vst2;
+using tmx5::TSkarvelEffect;
+
+namespace {
+
+using Host = PluginHost<TSkarvelEffect>;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+std::string Text(Host& host, int32 opcode, int32 index = 0) {
+    char buffer[256] = {};
+    host.Dispatch(opcode, index, 0, buffer);
+    return buffer;
+}
+
+double Db(double ratio) { return 20.0 * std::log10(ratio); }
+
+double PeakOf(const std::vector<double>& v, size_t from) {
+    double peak = 0.0;
+    for (size_t i = from; i < v.size(); ++i) peak = std::max(peak, std::fabs(v[i]));
+    return peak;
+}
+
+class Tmx5 : public ::testing::Test {
+  protected:
+    void SetUp() override { FakeHost::Reset(); }
+};
+
+} // namespace
+
+TEST_F(Tmx5, Description) {
+    Host host;
+    ASSERT_NE(host.record, nullptr);
+    EXPECT_EQ(host.record->uniqueID, 0x544D5835);
+    EXPECT_EQ(host.record->numInputs, 6);
+    EXPECT_EQ(host.record->numOutputs, 6);
+    EXPECT_EQ(host.record->numParams, 15);
+    EXPECT_EQ(host.Dispatch(effGetVendorVersion), 1002);
+    EXPECT_EQ(Text(host, effGetEffectName), "5.1 Blended Bus Compactor");
+    EXPECT_EQ(Text(host, effGetVendorString), "Quarry Lights");
+    EXPECT_EQ(Text(host, effGetProductString), "TMX-5 5.1 Blended Bus Compactor");
+    EXPECT_EQ(host.effect->programName, "TMX-5 5.1 Blended Bus Compactor");
+    EXPECT_EQ(host.effect->editorWidth, 590);
+    EXPECT_EQ(host.effect->editorHeight, 450);
+}
+
+TEST_F(Tmx5, SliderDefinitions) {
+    const struct {
+        int number;
+        const char* name;
+        double defaultValue, minimum, maximum, step;
+    } expected[] = {
+        {1, "Threshold L/R", 0, -40, 0, 1},  {2, "Threshold C", 0, -40, 0, 1},
+        {3, "Threshold LFE", 0, -40, 0, 1},  {4, "Threshold Ls/Rs", 0, -40, 0, 1},
+        {6, "Attack", 1, 0, 100, 1},         {7, "Release", 500, 20, 5000, 1},
+        {8, "Ratio", 4, 1, 20, 1},           {9, "Knee", 0, 0, 20, 1},
+        {10, "RMS/Peak Ratio", 0.5, 0, 1, 0.1}, {11, "RMS Time", 0, -1, 1, 0.1},
+        {12, "Channel Mode", 0, 0, 1, 1},    {14, "Output L/R", 0, -20, 20, 1},
+        {15, "Output C", 0, -20, 20, 1},     {16, "Output LFE", 0, -20, 20, 1},
+        {17, "Output Ls/Rs", 0, -20, 20, 1},
+    };
+    TSkarvelEffect effect;
+    ASSERT_EQ(effect.sliderDefs.size(), 15u);
+    for (size_t i = 0; i < 15; ++i) {
+        const SliderDef& def = effect.sliderDefs[i];
+        const auto& e = expected[i];
+        EXPECT_EQ(def.number, e.number);
+        EXPECT_EQ(def.name, e.name);
+        EXPECT_EQ(effect.sliders[e.number], e.defaultValue) << e.name;
+        EXPECT_EQ(def.minimum, e.minimum) << e.name;
+        EXPECT_EQ(def.maximum, e.maximum) << e.name;
+        EXPECT_EQ(def.step, e.step) << e.name;
+        EXPECT_EQ(def.bound, nullptr);
+        EXPECT_TRUE(def.label.empty() && def.path.empty());
+        EXPECT_EQ(def.choices.size(), e.number == 12 ? 2u : 0u) << e.name;
+    }
+    EXPECT_EQ(effect.sliderDefs[10].choices, (std::vector<std::string>{"SMPTE ITU", "FILM"}));
+}
+
+TEST_F(Tmx5, ParameterWrites) {
+    Host host;
+    EXPECT_EQ(host.effect->GetParameterDisplay(10), "SMPTE ITU");
+    EXPECT_EQ(Text(host, effGetParamDisplay, 10), "SMPTE I"); // the VST 8-byte field
+    host.SetParameter(10, 1.0f);
+    EXPECT_EQ(Text(host, effGetParamDisplay, 10), "FILM");
+    EXPECT_EQ(host.effect->derived.channelMode, 1.0);
+    EXPECT_EQ(Text(host, effGetParamName, 0), "Thresho"); // cut to the VST 8-byte field
+    host.SetParameter(11, 1.0f);
+    EXPECT_EQ(host.effect->sliders[14], 20.0);
+    EXPECT_NEAR(host.effect->derived.outputGain[tmx5::kGroupLR], 10.0, 1e-12);
+    EXPECT_EQ(host.effect->sliderCopy[14], 20.0);
+    host.SetParameter(0, 0.5f);
+    EXPECT_EQ(host.effect->sliders[1], -20.0);
+    EXPECT_NEAR(host.effect->derived.inverseThreshold[tmx5::kGroupLR], 10.0, 1e-12);
+}
+
+TEST_F(Tmx5, OpenClearsAndInitStarts) {
+    Host host;
+    TSkarvelEffect& e = *host.effect;
+    EXPECT_EQ(e.env.sampleRate, 48000.0);
+    EXPECT_EQ(e.gateOpenInterval, 12000.0);
+    EXPECT_EQ(e.env.buildTextId, 10000.0);
+    EXPECT_EQ(e.redrawRate, 30.0);
+    EXPECT_EQ(e.meterLayout.meterColumnX[11], 520.0);
+    EXPECT_EQ(e.meterLayout.readoutCentreX[2], 460.0);
+    EXPECT_EQ(e.GetString(10046), "Arial");
+    EXPECT_EQ(e.imageNames[3], "tmx5_gfx\\sur2.png");
+    std::vector<std::vector<double>> audio(6, Square(4800, 0.5));
+    host.Process(audio);
+    host.Boundary();
+    EXPECT_NE(e.hand.meters.gainDivisor[0], 0.0);
+
+    e.sliders[9] = 7.0; // settings made before an open survive it
+    host.Dispatch(effOpen);
+    EXPECT_EQ(e.sliders[9], 7.0);
+    EXPECT_EQ(e.env.sampleRate, 0.0);
+    EXPECT_EQ(e.derived.slope, 0.0);
+    EXPECT_EQ(e.meterLayout.meterLeft, 0.0);
+    EXPECT_EQ(e.PageCount(), 0);
+    host.Boundary(); // the audio side clears at its block boundary
+    for (const tmx::ChannelDetector& c : e.hand.bank.channel) {
+        EXPECT_EQ(c.meanSquare, 0.0);
+        EXPECT_EQ(c.peakGain, 0.0);
+        EXPECT_EQ(c.gainDivisor, 0.0);
+    }
+    EXPECT_EQ(e.hand.meters.gainDivisor[0], 0.0);
+
+    host.Dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
+    host.Dispatch(effMainsChanged, 0, 1);
+    host.Boundary();
+    EXPECT_EQ(e.hand.bank.gateOpenInterval, 44100.0 * 0.25);
+    EXPECT_EQ(e.hand.bank.channel[5].meanSquare, 1.0);
+    EXPECT_EQ(e.hand.bank.channel[5].peakGain, 1.0);
+    EXPECT_EQ(e.hand.bank.channel[5].gateInterval, 10.0);
+    EXPECT_EQ(e.hand.bank.rmsDecimation, 10.0);
+}
+
+TEST_F(Tmx5, HostValuesThatAreNotFiniteAreStoredAsZero) {
+    VstTimeInfo info{};
+    info.tempo = kInf;
+    info.timeSigNumerator = 3;
+    info.timeSigDenominator = 4;
+    FakeHost::Get().timeInfo = &info;
+    Host host;
+    EXPECT_EQ(host.effect->env.tempo, 0.0);
+    EXPECT_EQ(host.effect->env.hostTempo, 0.0);
+    host.Boundary(); // the block hook takes the time signature
+    EXPECT_EQ(host.effect->env.timeSigNumerator, 3.0);
+    EXPECT_EQ(host.effect->env.timeSigDenominator, 4.0);
+    FakeHost::Get().timeInfo = nullptr;
+}
+
+TEST_F(Tmx5, BlockHookTicksAndReportsLatency) {
+    static double now = 1000.0;
+    auto clock = []() { return now; };
+    Host host;
+    TSkarvelEffect& e = *host.effect;
+    auto displayUpdates = [] {
+        int n = 0;
+        for (int32 op : FakeHost::Get().opcodes) n += op == audioMasterUpdateDisplay;
+        return n;
+    };
+    tmx::RunBlockHook(e, e.env, e.hand.block, clock); // first tick
+    e.env.displayUpdateRequest = 1.0;
+    now += 0.1;
+    tmx::RunBlockHook(e, e.env, e.hand.block, clock);
+    EXPECT_EQ(displayUpdates(), 0);
+    now += 0.2; // 0.3 s after the last tick
+    tmx::RunBlockHook(e, e.env, e.hand.block, clock);
+    EXPECT_EQ(displayUpdates(), 1);
+    EXPECT_EQ(e.env.displayUpdateRequest, 0.0);
+    EXPECT_EQ(e.hand.block.lastTickTime, now);
+
+    e.hand.block.latencySamples = 64.99995;
+    tmx::RunBlockHook(e, e.env, e.hand.block, clock);
+    EXPECT_EQ(host.record->initialDelay, 65);
+    host.record->initialDelay = 0;
+    e.hand.block.latencySamples = 64.999955; // within 1e-5 of the last report
+    tmx::RunBlockHook(e, e.env, e.hand.block, clock);
+    EXPECT_EQ(host.record->initialDelay, 0);
+}
+
+TEST_F(Tmx5, ChunkSaveAndRestore) {
+    Host host;
+    TSkarvelEffect& e = *host.effect;
+    e.sliders[10] = 0.1;
+    e.sliders[9] = 30.0; // a knee beyond the slider's range, as an editor may leave it
+    const auto chunk = host.SaveChunk();
+    ASSERT_EQ(chunk.size(), 260u);
+    float values[65];
+    std::memcpy(values, chunk.data(), 260);
+    EXPECT_EQ(values[0], -1000.0f);
+    for (int n : {5, 13, 18, 40, 64}) EXPECT_EQ(values[n], 0.0f) << n;
+    EXPECT_EQ(values[7], 500.0f);
+
+    Host other;
+    EXPECT_EQ(other.LoadChunk(chunk), 260);
+    EXPECT_EQ(other.effect->sliders[10], 0.10000000149011612);
+    EXPECT_EQ(other.effect->sliders[9], 30.0);
+    EXPECT_EQ(other.effect->derived.knee, 30.0);
+    EXPECT_EQ(other.effect->sliderCopy[9], 30.0);
+    for (int n = 1; n <= 64; ++n) EXPECT_EQ(other.effect->sliders[n], static_cast<double>(values[n]));
+
+    // Marker and 10 values: sliders 1 to 10 restored, the rest kept.
+    std::vector<unsigned char> shortChunk(chunk.begin(), chunk.begin() + 44);
+    other.effect->sliders[11] = 0.7;
+    other.effect->sliders[1] = -3;
+    EXPECT_EQ(other.LoadChunk(shortChunk), 44);
+    EXPECT_EQ(other.effect->sliders[1], 0.0);
+    EXPECT_EQ(other.effect->sliders[11], 0.7);
+
+    // A wrong marker changes nothing.
+    auto wrong = chunk;
+    const float marker = 1000.0f;
+    std::memcpy(wrong.data(), &marker, 4);
+    other.effect->sliders[7] = 77.0;
+    EXPECT_EQ(other.LoadChunk(wrong), 260);
+    EXPECT_EQ(other.effect->sliders[7], 77.0);
+}
+
+TEST_F(Tmx5, LoudSignalIsReducedByTheTableAmountOnceSettled) {
+    Host host;
+    host.SetParameter(0, 0.5f);  // Threshold L/R -20 dB
+    host.SetParameter(9, 0.0f);  // RMS Time -1: the shortest RMS window
+    const size_t frames = 48000 * 3;
+    std::vector<std::vector<double>> audio(6, Square(frames, 0.02));
+    audio[0] = Square(frames, 1.0); // L 20 dB over its threshold
+    host.Process(audio);
+    // Divisor: half the RMS path (held peak x 3.16) and half the peak path.
+    const tmx::GainTableView table = host.effect->hand.Active().table.View();
+    const double divisor =
+        0.5 * tmx::LookupGain(3.16, 10.0, table) + 0.5 * tmx::LookupGain(1.0, 10.0, table);
+    EXPECT_GT(Db(divisor), 15.0);
+    EXPECT_NEAR(Db(PeakOf(audio[0], frames - 4800)), -Db(divisor), 0.05);
+    // R shares L's threshold but not its detector; the others pass.
+    for (int c = 1; c < 6; ++c) EXPECT_NEAR(PeakOf(audio[c], frames - 4800), 0.02, 1e-6) << c;
+}
+
+TEST_F(Tmx5, FilmRoutesHostChannelOneAsCentre) {
+    // Threshold C -40, output C +6; everything else at 0 dB.
+    for (double mode : {0.0, 1.0}) {
+        Host host;
+        host.SetParameter(1, 0.0f);   // Threshold C -40
+        host.SetParameter(12, 0.65f); // Output C +6
+        host.SetParameter(10, static_cast<float>(mode));
+        const size_t frames = 48000;
+        std::vector<std::vector<double>> audio(6, Square(frames, 0.0));
+        audio[1] = Square(frames, 0.2);
+        host.Process(audio);
+        const double out = PeakOf(audio[1], frames - 4800);
+        if (mode == 0.0)
+            EXPECT_NEAR(out, 0.2, 1e-6); // R: below the L/R threshold, 0 dB out
+        else
+            EXPECT_LT(Db(out / 0.2), -10.0); // C: 26 dB over -40, then +6 dB
+    }
+    // 0.5 counts as FILM.
+    Host host;
+    host.effect->sliders[12] = 0.5;
+    host.effect->UpdateParameters();
+    host.Boundary();
+    std::vector<std::vector<double>> audio(6, Square(480, 0.0));
+    audio[1][0] = 0.25;
+    host.effect->sliders[15] = 20.0;
+    host.effect->UpdateParameters();
+    host.Process(audio);
+    EXPECT_NEAR(audio[1][0], 2.5, 1e-9); // output C (+20 dB), divisor 1
+}
+
+TEST_F(Tmx5, BadInputGivesDefinedOutput) {
+    Host a, b;
+    const size_t frames = 9600;
+    std::vector<std::vector<double>> withBad(6), reference(6);
+    for (int c = 0; c < 6; ++c) {
+        withBad[c].resize(frames);
+        for (size_t i = 0; i < frames; ++i) withBad[c][i] = 1.5 * std::sin(0.01 * i * (c + 1));
+        reference[c] = withBad[c];
+    }
+    withBad[2][1000] = kNaN;
+    reference[2][1000] = 0.0; // NaN reads as silence does
+    a.Process(withBad);
+    b.Process(reference);
+    for (int c = 0; c < 6; ++c)
+        for (size_t i = 0; i < frames; ++i) {
+            if (c == 2 && i == 1000) {
+                ASSERT_TRUE(std::isnan(withBad[c][i]));
+                continue;
+            }
+            ASSERT_EQ(withBad[c][i], reference[c][i]) << c << " " << i;
+        }
+
+    std::vector<std::vector<double>> extreme(6, std::vector<double>(frames, 0.1));
+    extreme[0][10] = kInf;
+    extreme[1][20] = -1e300;
+    extreme[3][30] = std::numeric_limits<double>::max();
+    a.Process(extreme);
+    EXPECT_EQ(extreme[0][10], kInf);
+    for (int c = 0; c < 6; ++c)
+        for (size_t i = 40; i < frames; ++i) ASSERT_TRUE(std::isfinite(extreme[c][i])) << c;
+    std::vector<std::vector<float>> floats(6, std::vector<float>(512, 0.25f));
+    floats[4][5] = std::numeric_limits<float>::infinity();
+    a.ProcessFloat(floats);
+    for (int c = 0; c < 6; ++c) EXPECT_TRUE(std::isfinite(floats[c][511]));
+}
+
+TEST_F(Tmx5, SliderValuesThatBreakTheArithmeticKeepTheDetectorFinite) {
+    // Restored as they stand (a chunk carries any float), used made safe.
+    constexpr float kFloatNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kFloatInf = std::numeric_limits<float>::infinity();
+    const float values[] = {kFloatNaN, kFloatInf, -kFloatInf, 3.4e38f, -3.4e38f, -50.0f, 0.5f, 0.0f};
+    for (float v : values) {
+        Host host;
+        std::vector<unsigned char> chunk(260);
+        float floats[65];
+        floats[0] = -1000.0f;
+        for (int n = 1; n <= 64; ++n) floats[n] = v;
+        std::memcpy(chunk.data(), floats, 260);
+        host.LoadChunk(chunk);
+        if (std::isnan(v)) {
+            EXPECT_TRUE(std::isnan(host.effect->sliders[8])); // kept as restored
+        }
+        std::vector<std::vector<double>> audio(6, Square(9600, 0.5));
+        host.Process(audio);
+        for (const tmx::ChannelDetector& c : host.effect->hand.bank.channel) {
+            ASSERT_TRUE(std::isfinite(c.meanSquare)) << v;
+            ASSERT_TRUE(std::isfinite(c.peakGain)) << v;
+            ASSERT_TRUE(std::isfinite(c.envelope)) << v;
+            ASSERT_TRUE(std::isfinite(c.gainDivisor)) << v;
+        }
+        for (double entry : host.effect->hand.Active().table.entries)
+            ASSERT_TRUE(entry >= 1.0 && entry <= tmx::kMaxDivisor) << v;
+    }
+}
+
+TEST_F(Tmx5, TheTableLivesInScriptMemory) {
+    Host host;
+    TSkarvelEffect& e = *host.effect;
+    auto memoryMatchesPublished = [&] {
+        host.Boundary();
+        const std::vector<double>& published = e.hand.Active().table.entries;
+        for (int32_t j = 0; j < tmx5::kTableSize; ++j)
+            if (e.Cell(tmx5::kTableBase + j) != published[static_cast<size_t>(j)]) return false;
+        return published.size() == static_cast<size_t>(tmx5::kTableSize) + 1;
+    };
+    EXPECT_TRUE(memoryMatchesPublished());
+    EXPECT_NEAR(e.Cell(1000 + 1000), 5.6234, 1e-4); // ratio 4, knee 0: 15 dB at 20 dB over
+    host.SetParameter(4, 0.5f); // attack: the table's shape is unchanged
+    EXPECT_TRUE(memoryMatchesPublished());
+    host.SetParameter(7, 1.0f); // knee 20
+    EXPECT_NEAR(e.Cell(1000 + 100), 2.3714, 1e-4);
+    EXPECT_TRUE(memoryMatchesPublished());
+    host.Dispatch(effOpen); // frees script memory
+    EXPECT_EQ(e.PageCount(), 0);
+    host.Dispatch(effMainsChanged, 0, 1);
+    EXPECT_NEAR(e.Cell(1000 + 100), 2.3714, 1e-4);
+    EXPECT_TRUE(memoryMatchesPublished());
+}
