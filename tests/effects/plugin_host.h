@@ -2,7 +2,7 @@
 // sample rate, block size, resume, then blocks of audio.
 #pragma once
 
-#include "tests/runtime/fake_host.h"
+#include "tests/fixtures/fake_host.h"
 #include "vst/entry_point.h"
 
 #include <gtest/gtest.h>
