@@ -325,3 +325,23 @@ TEST_F(Tmx2, WritersAndAudioOnTwoThreads) {
     writer.join();
     EXPECT_TRUE(finite);
 }
+
+// Found by fuzzing (fuzz/corpus/tmx2_chunk/): a chunk may hold any value;
+// an output of 1e30 dB made the make-up gain infinite and every sample with
+// it. The output level is held to its slider's range (-20 .. 20 dB).
+TEST_F(Tmx2, ChunkWithAnOutputFarOutOfRangePlaysFiniteAudio) {
+    Host host;
+    std::vector<float> values(65, 0.0f);
+    values[0] = kChunkMarker;
+    values[10] = 1e30f;
+    std::vector<unsigned char> chunk(values.size() * sizeof(float));
+    std::memcpy(chunk.data(), values.data(), chunk.size());
+    host.LoadChunk(chunk);
+    EXPECT_EQ(host.effect->sliders[10], 1e30f); // kept as restored
+    std::vector<std::vector<double>> audio(host.effect->numChannels, Square(4800, 0.5));
+    audio[0].assign(4800, 0.0);
+    host.Process(audio);
+    for (const auto& channel : audio)
+        for (double sample : channel) ASSERT_TRUE(std::isfinite(sample));
+    EXPECT_NEAR(std::fabs(audio[1][4799]), 0.5 * 10.0, 0.5 * 10.0 * 0.5); // +20 dB at most
+}

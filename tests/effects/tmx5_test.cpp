@@ -365,3 +365,23 @@ TEST_F(Tmx5, TheTableLivesInScriptMemory) {
     EXPECT_NEAR(e.Cell(1000 + 100), 2.3714, 1e-4);
     EXPECT_TRUE(memoryMatchesPublished());
 }
+
+// Found by fuzzing (fuzz/corpus/tmx5_chunk/): a chunk may hold any value;
+// an output of 1e30 dB made the make-up gain infinite and every sample with
+// it. The output level is held to its slider's range (-20 .. 20 dB).
+TEST_F(Tmx5, ChunkWithAnOutputFarOutOfRangePlaysFiniteAudio) {
+    Host host;
+    std::vector<float> values(65, 0.0f);
+    values[0] = kChunkMarker;
+    values[14] = 1e30f;
+    std::vector<unsigned char> chunk(values.size() * sizeof(float));
+    std::memcpy(chunk.data(), values.data(), chunk.size());
+    host.LoadChunk(chunk);
+    EXPECT_EQ(host.effect->sliders[14], 1e30f); // kept as restored
+    std::vector<std::vector<double>> audio(host.effect->numChannels, Square(4800, 0.5));
+    audio[0].assign(4800, 0.0);
+    host.Process(audio);
+    for (const auto& channel : audio)
+        for (double sample : channel) ASSERT_TRUE(std::isfinite(sample));
+    EXPECT_NEAR(std::fabs(audio[1][4799]), 0.5 * 10.0, 0.5 * 10.0 * 0.5); // +20 dB at most
+}
