@@ -1,19 +1,34 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds everything and runs every test: once
-# as shipped, once more built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# as shipped, once more built with AddressSanitizer and UndefinedBehaviorSanitizer;
+# then the libFuzzer targets (built with clang) replay their corpora and run a
+# fixed number of inputs each. Each stage prints its time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 jobs="$(nproc)"
 
+stage() { echo "==== $1"; stage_start=$SECONDS; }
+stage_end() { echo "==== $1: $((SECONDS - stage_start)) s"; }
+
+stage "tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure --timeout 300 -j"$jobs"
+stage_end "tests"
 
+stage "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTMX_SANITIZE=ON
 cmake --build build-sanitize -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
 ctest --test-dir build-sanitize --output-on-failure --timeout 600 -j"$jobs"
+stage_end "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+
+stage "fuzzing (corpus replay, then fixed inputs from a fixed seed)"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTMX_FUZZ=ON
+cmake --build build-fuzz -j"$jobs" --target fuzzers
+scripts/fuzz-ci.sh build-fuzz "$jobs"
+stage_end "fuzzing (corpus replay, then fixed inputs from a fixed seed)"
