@@ -16,6 +16,9 @@ stage "tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure --timeout 300 -j"$jobs"
+# Figures only: silence after a loud passage against noise, per plug-in.
+build/bench/effects/tmx5_denormal_bench
+build/bench/effects/tmx2_denormal_bench
 stage_end "tests"
 
 stage "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
