@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -65,14 +66,18 @@ template <> void Process<double>(vst2::AEffect* record, double** in, double** ou
 template <typename Sample> void BM_Process(benchmark::State& state) {
     vst2::AEffect* record = MakePlugin();
     auto input = Signal<Sample>();
-    auto output = input;
+    // Output buffers start 64 bytes past a page-aligned position relative to
+    // the inputs, so that loads and stores do not falsely alias (4K aliasing)
+    // in a way no host's buffers would do on purpose.
+    std::vector<std::vector<Sample>> output(kChannels,
+                                            std::vector<Sample>(input[0].size() + 64 / sizeof(Sample)));
     Sample* in[kChannels];
     Sample* out[kChannels];
     int block = 0;
     for (auto _ : state) {
         for (int c = 0; c < kChannels; ++c) {
             in[c] = input[c].data() + block * kBlock;
-            out[c] = output[c].data() + block * kBlock;
+            out[c] = output[c].data() + 64 / sizeof(Sample) + block * kBlock;
         }
         Process<Sample>(record, in, out, kBlock);
         benchmark::ClobberMemory();
@@ -108,8 +113,12 @@ void BM_UpdateParametersTableKept(benchmark::State& state) { UpdateParameters(st
 
 } // namespace
 
-BENCHMARK_TEMPLATE(BM_Process, float)->Name("Process/float/512");
-BENCHMARK_TEMPLATE(BM_Process, double)->Name("Process/double/512");
+// With --benchmark_repetitions=N the minimum is reported too: on a shared
+// machine it is the figure least disturbed by other work.
+double Minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK_TEMPLATE(BM_Process, float)->Name("Process/float/512")->ComputeStatistics("min", Minimum);
+BENCHMARK_TEMPLATE(BM_Process, double)->Name("Process/double/512")->ComputeStatistics("min", Minimum);
 BENCHMARK(BM_UpdateParametersTableRebuilt)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateParametersTableKept)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "effects/common/compressor_core.h"
+#include "effects/common/detector.h"
 #include "effects/common/effect_hooks.h"
 #include "effects/common/settings_exchange.h"
 #include "runtime/shared_value.h"
@@ -63,8 +64,8 @@ template <int N, class Settings> class CompressorHandOver {
         if (taken & StateRequests::kStart) bank.Start(startRmsDecimation, startGateOpenInterval);
         exchange.PickUp();
         for (int i = 0; i < N; ++i) {
-            meters.gainDivisor[i] = bank.channel[i].gainDivisor;
-            meters.rmsPart[i] = bank.channel[i].rmsPart;
+            meters.gainDivisor[i] = bank.gainDivisor[i];
+            meters.rmsPart[i] = bank.rmsPart[i];
         }
         meters.rmsWeight = exchange.Front().detector.rmsWeight;
         return taken;

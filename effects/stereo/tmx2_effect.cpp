@@ -57,7 +57,7 @@ TSkarvelEffect::TSkarvelEffect() : hand(Settings()) {
     editorWidth = 500;
     editorHeight = 400;
     tmx::AddSliders(*this, kSliderTable, kSliderRows);
-    activeTable = hand.Active().table.View();
+    pass = tmx::DetectorPass<kChannels>(hand.Active().detector, hand.Active().table.View());
 }
 
 void TSkarvelEffect::OnOpen() {
@@ -164,7 +164,7 @@ void TSkarvelEffect::UpdateParametersLocked() {
 
 void TSkarvelEffect::OnBlock() {
     if (hand.BeginBlock() & tmx::StateRequests::kClear) mid = side = 0.0;
-    activeTable = hand.Active().table.View();
+    pass = tmx::DetectorPass<kChannels>(hand.Active().detector, hand.Active().table.View());
     // "Stereo" inside the dead band around 0, "M/S" otherwise.
     midSide = ScriptTrue(hand.Active().channelProcessing);
     tmx::RunBlockHook(*this, env, hand.block);
@@ -172,33 +172,33 @@ void TSkarvelEffect::OnBlock() {
 
 void TSkarvelEffect::DetectSample() {
     const Settings& active = hand.Active();
-    tmx::ChannelDetector* channel = hand.bank.channel;
-    ApplyChannelLink(channel[0].detectorInput, channel[1].detectorInput, active.channelLink,
+    tmx::DetectorBank<kChannels>& bank = hand.bank;
+    ApplyChannelLink(bank.detectorInput[0], bank.detectorInput[1], active.channelLink,
                      active.channelLinkComplement);
-    tmx::DetectSample(hand.bank, active.detector, activeTable);
+    tmx::DetectSample(hand.bank, pass);
 }
 
 void TSkarvelEffect::OnSample() {
     tmx::RestoreHostValues(env);
     const Settings& active = hand.Active();
-    tmx::ChannelDetector* channel = hand.bank.channel;
-    double left = samples[0];
-    double right = samples[1];
+    tmx::DetectorBank<kChannels>& bank = hand.bank;
+    double left, right;
+    tmx::LoadEach(samples, left, right);
     if (!midSide) {
-        channel[0].detectorInput = left;
-        channel[1].detectorInput = right;
+        bank.detectorInput[0] = left;
+        bank.detectorInput[1] = right;
         DetectSample();
         // The host's samples are divided, not the linked detector inputs.
-        left = left / channel[0].gainDivisor;
-        right = right / channel[1].gainDivisor;
+        left = left / bank.gainDivisor[0];
+        right = right / bank.gainDivisor[1];
     } else {
         mid = (left + right) * 0.5;
         side = left - right; // the difference, not halved: detected 6 dB hot
-        channel[0].detectorInput = mid;
-        channel[1].detectorInput = side;
+        bank.detectorInput[0] = mid;
+        bank.detectorInput[1] = side;
         DetectSample();
-        mid = mid / channel[0].gainDivisor;
-        side = side / channel[1].gainDivisor * 0.5;
+        mid = mid / bank.gainDivisor[0];
+        side = side / bank.gainDivisor[1] * 0.5;
         left = mid + side;
         right = mid - side;
     }

@@ -112,7 +112,7 @@ class TSkarvelEffect : public TSkarvel {
 
   private:
     void UpdateParametersLocked();
-    tmx::GainTableView activeTable;            // audio thread, set per block
+    tmx::DetectorPass<kChannels> pass; // audio thread: what this block's frames read
     bool midSide = false; // audio thread, set per block
 };
 

@@ -71,7 +71,7 @@ TSkarvelEffect::TSkarvelEffect() : hand(Settings()) {
     editorWidth = 590;
     editorHeight = 450;
     tmx::AddSliders(*this, kSliderTable, kSliderRows);
-    activeTable = hand.Active().table.View();
+    pass = tmx::DetectorPass<kChannels>(hand.Active().detector, hand.Active().table.View());
 }
 
 void TSkarvelEffect::OnOpen() {
@@ -179,28 +179,33 @@ void TSkarvelEffect::UpdateParametersLocked() {
 
 void TSkarvelEffect::OnBlock() {
     hand.BeginBlock();
-    activeTable = hand.Active().table.View();
+    pass = tmx::DetectorPass<kChannels>(hand.Active().detector, hand.Active().table.View());
     // "SMPTE ITU" inside the dead band around 0, "FILM" otherwise.
-    positions = ScriptTrue(hand.Active().channelMode) ? kFilmPosition : kSmpteItuPosition;
+    filmOrder = ScriptTrue(hand.Active().channelMode);
     tmx::RunBlockHook(*this, env, hand.block);
 }
 
-void TSkarvelEffect::DetectSample() {
+void TSkarvelEffect::DetectSample() { tmx::DetectSample(hand.bank, pass); }
+
+// One frame in one channel order (a constant table, so the positions fold
+// into the code).
+template <const int (&position)[kChannels]> inline void TSkarvelEffect::RouteAndCompress() {
     const Settings& active = hand.Active();
-    tmx::DetectSample(hand.bank, active.detector, activeTable);
+    tmx::DetectorBank<kChannels>& bank = hand.bank;
+    for (int c = 0; c < kChannels; ++c) bank.detectorInput[c] = samples[position[c]];
+    tmx::DetectSample(bank, pass);
+    for (int c = 0; c < kChannels; ++c) {
+        double& sample = samples[position[c]];
+        sample = sample / bank.gainDivisor[c] * active.outputGain[c];
+    }
 }
 
 void TSkarvelEffect::OnSample() {
     tmx::RestoreHostValues(env);
-    const Settings& active = hand.Active();
-    const int* position = positions;
-    tmx::ChannelDetector* channel = hand.bank.channel;
-    for (int c = 0; c < kChannels; ++c) channel[c].detectorInput = samples[position[c]];
-    tmx::DetectSample(hand.bank, active.detector, activeTable);
-    for (int c = 0; c < kChannels; ++c) {
-        double& sample = samples[position[c]];
-        sample = sample / channel[c].gainDivisor * active.outputGain[c];
-    }
+    if (filmOrder)
+        RouteAndCompress<kFilmPosition>();
+    else
+        RouteAndCompress<kSmpteItuPosition>();
 }
 
 void TSkarvelEffect::OnSerialize() { tmx::RunSerializeHook(*this, serializeIndex); }

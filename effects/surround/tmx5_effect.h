@@ -113,8 +113,9 @@ class TSkarvelEffect : public TSkarvel {
 
   private:
     void UpdateParametersLocked();
-    tmx::GainTableView activeTable;            // audio thread, set per block
-    const int* positions = kSmpteItuPosition; // audio thread, set per block
+    tmx::DetectorPass<kChannels> pass; // audio thread: what this block's frames read
+    template <const int (&position)[kChannels]> void RouteAndCompress();
+    bool filmOrder = false; // audio thread, set per block
 };
 
 } // namespace tmx5

@@ -1,9 +1,10 @@
 // The detector of N independent channels, driven frame by frame.
-#include "effects/common/compressor_core.h"
+#include "effects/common/detector.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -33,9 +34,9 @@ template <int N> struct Rig {
     }
     // One frame; answers channel 0's divisor.
     double Frame(const double (&in)[N]) {
-        for (int i = 0; i < N; ++i) bank.channel[i].detectorInput = in[i];
+        for (int i = 0; i < N; ++i) bank.detectorInput[i] = in[i];
         DetectSample(bank, settings, table.View());
-        return bank.channel[0].gainDivisor;
+        return bank.gainDivisor[0];
     }
     double Frame(double x) {
         double in[N];
@@ -63,10 +64,10 @@ TEST(Detector, SilenceShutsTheGateAndPassesAtUnity) {
     Rig<1> rig;
     for (int i = 0; i < 48000; ++i) rig.Frame(0.3); // open, reducing nothing
     for (int i = 0; i < 2 * 12001 + 11; ++i) rig.Frame(i % 2 ? 1e-8 : -1e-8);
-    const ChannelDetector& c = rig.bank.channel[0];
-    EXPECT_EQ(c.gateActive, 0.0);
-    EXPECT_EQ(c.gateInterval, 10.0);
+    EXPECT_EQ(rig.bank.gateActive[0], 0.0);
+    EXPECT_EQ(rig.bank.gateInterval[0], 10.0);
     for (int i = 0; i < 48000; ++i) rig.Frame(0.0);
+    const ChannelDetector c = rig.bank.Channel(0);
     EXPECT_NEAR(c.meanSquare, rig.table.entries[1] * rig.table.entries[1], 1e-6);
     EXPECT_NEAR(c.gainDivisor, 1.0, 1e-6);
     EXPECT_EQ(c.peakPart, 0.5); // shut gate: peak path 1.0 times the weight
@@ -81,11 +82,11 @@ TEST(Detector, GateOpensAtTheFirstCheckAfterSignalStarts) {
     int firstActive = -1;
     for (int frame = 1; frame <= 20 && firstActive < 0; ++frame) {
         rig.Frame(10.0);
-        if (rig.bank.channel[0].gateActive == 1.0) firstActive = frame;
+        if (rig.bank.gateActive[0] == 1.0) firstActive = frame;
     }
     EXPECT_GE(firstActive, 1);
     EXPECT_LE(firstActive, 11);
-    EXPECT_EQ(rig.bank.channel[0].gateInterval, 12000.0);
+    EXPECT_EQ(rig.bank.gateInterval[0], 12000.0);
 }
 
 TEST(Detector, AttackFollowsTheAttackTimeAndReleaseAdapts) {
@@ -93,9 +94,9 @@ TEST(Detector, AttackFollowsTheAttackTimeAndReleaseAdapts) {
     // the table gain with the 1 ms attack (63 % after 48 frames).
     Rig<1> rig;
     const double target = rig.Entry(10.0);
-    while (rig.bank.channel[0].gateActive == 0.0) rig.Frame(10.0);
+    while (rig.bank.gateActive[0] == 0.0) rig.Frame(10.0);
     for (int i = 0; i < 48; ++i) rig.Frame(10.0);
-    EXPECT_NEAR((rig.bank.channel[0].peakGain - 1.0) / (target - 1.0), 1.0 - std::exp(-1.0),
+    EXPECT_NEAR((rig.bank.peakGain[0] - 1.0) / (target - 1.0), 1.0 - std::exp(-1.0),
                 0.01);
 
     // Release: the time to fall 1/e of the way back is between the fast
@@ -104,13 +105,13 @@ TEST(Detector, AttackFollowsTheAttackTimeAndReleaseAdapts) {
     auto recoveryMs = [](double loud) {
         Rig<1> r;
         for (int i = 0; i < 96000; ++i) r.Frame(loud);
-        const double from = r.bank.channel[0].peakGain;
+        const double from = r.bank.peakGain[0];
         const double to = r.Entry(0.5);
         int frames = 0;
-        while (r.bank.channel[0].peakGain - to > (from - to) * std::exp(-1.0)) {
-            const double before = r.bank.channel[0].peakGain;
+        while (r.bank.peakGain[0] - to > (from - to) * std::exp(-1.0)) {
+            const double before = r.bank.peakGain[0];
             r.Frame(0.5);
-            EXPECT_LE(r.bank.channel[0].peakGain, before); // monotone fall
+            EXPECT_LE(r.bank.peakGain[0], before); // monotone fall
             ++frames;
         }
         return frames / 48.0;
@@ -126,8 +127,8 @@ TEST(Detector, ChannelsAreIndependent) {
     Rig<2> rig;
     for (int i = 0; i < 5 * 48000; ++i) rig.Frame({10.0, 0.05}); // 7 RMS windows
     const double loud = 0.5 * rig.Entry(31.6) + 0.5 * rig.Entry(10.0);
-    EXPECT_NEAR(rig.bank.channel[0].gainDivisor, loud, 0.01 * loud);
-    EXPECT_NEAR(rig.bank.channel[1].gainDivisor, 1.0, 1e-6);
+    EXPECT_NEAR(rig.bank.gainDivisor[0], loud, 0.01 * loud);
+    EXPECT_NEAR(rig.bank.gainDivisor[1], 1.0, 1e-6);
 }
 
 TEST(Detector, NotANumberLeavesNoTrace) {
@@ -140,8 +141,8 @@ TEST(Detector, NotANumberLeavesNoTrace) {
         const double zeroed = (i % 777 == 5) ? 0.0 : x;
         withNaN.Frame(replaced);
         withZero.Frame(zeroed);
-        ASSERT_EQ(withNaN.bank.channel[0].gainDivisor, withZero.bank.channel[0].gainDivisor) << i;
-        ASSERT_TRUE(std::isfinite(withNaN.bank.channel[0].meanSquare));
+        ASSERT_EQ(withNaN.bank.gainDivisor[0], withZero.bank.gainDivisor[0]) << i;
+        ASSERT_TRUE(std::isfinite(withNaN.bank.meanSquare[0]));
     }
 }
 
@@ -150,8 +151,36 @@ TEST(Detector, HugeAndInfiniteSamplesReadTheLastEntry) {
     const double last = rig.table.entries[38999];
     for (double x : {1e300, std::numeric_limits<double>::infinity(), -1e300}) {
         for (int i = 0; i < 5 * 48000; ++i) rig.Frame(x);
-        EXPECT_NEAR(rig.bank.channel[0].gainDivisor, last, 1e-3 * last) << x;
+        EXPECT_NEAR(rig.bank.gainDivisor[0], last, 1e-3 * last) << x;
     }
     for (int i = 0; i < 10 * 48000; ++i) rig.Frame(0.001);
-    EXPECT_NEAR(rig.bank.channel[0].gainDivisor, 1.0, 0.01); // recovered: within 0.1 dB
+    EXPECT_NEAR(rig.bank.gainDivisor[0], 1.0, 0.01); // recovered: within 0.1 dB
+}
+
+TEST(Detector, PairedAndScalarFormsAgreeBitForBit) {
+    // Loud, quiet, silent, NaN, infinite and huge samples, gates opening and
+    // shutting at different frames in the two lanes.
+    CompressorControls controls;
+    controls.knee = 6;
+    controls.attackMs = 3;
+    Rig<6> paired(controls, 3.0), scalar(controls, 3.0);
+    paired.settings.inverseThreshold[1] = 0.5;
+    scalar.settings.inverseThreshold[1] = 0.5;
+    uint32_t state = 7;
+    for (int frame = 0; frame < 60000; ++frame) {
+        double in[6];
+        for (int c = 0; c < 6; ++c) {
+            state = state * 1664525u + 1013904223u;
+            const double noise = static_cast<double>(state >> 8) / 16777216.0 - 0.5;
+            const int phase = (frame / (3000 + 700 * c)) % 4; // loud, quiet, silent, loud
+            in[c] = phase == 2 ? 0.0 : noise * (phase == 1 ? 0.001 : 4.0);
+            if (frame % 9973 == c) in[c] = kNaN;
+            if (frame % 15013 == c) in[c] = std::numeric_limits<double>::infinity();
+            if (frame % 20011 == c) in[c] = -1e300;
+        }
+        for (int c = 0; c < 6; ++c) paired.bank.detectorInput[c] = scalar.bank.detectorInput[c] = in[c];
+        DetectSample(paired.bank, paired.settings, paired.table.View());
+        DetectSampleScalar(scalar.bank, scalar.settings, scalar.table.View());
+        ASSERT_EQ(std::memcmp(&paired.bank, &scalar.bank, sizeof paired.bank), 0) << frame;
+    }
 }

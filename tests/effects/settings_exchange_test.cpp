@@ -68,26 +68,26 @@ TEST(StateRequests, ClearDropsAnEarlierStartAndPrecedesALaterOne) {
         GainTableStorage table{11};
     };
     CompressorHandOver<2, Settings> hand{Settings()};
-    hand.bank.channel[0].rmsPart = 3.0;
-    hand.bank.channel[0].meanSquare = 7.0;
+    hand.bank.rmsPart[0] = 3.0;
+    hand.bank.meanSquare[0] = 7.0;
     hand.RequestStart(10, 100);
     hand.RequestClear();
     EXPECT_EQ(hand.BeginBlock(), StateRequests::kClear);
-    EXPECT_EQ(hand.bank.channel[0].meanSquare, 0.0);
-    EXPECT_EQ(hand.bank.channel[0].rmsPart, 0.0);
+    EXPECT_EQ(hand.bank.meanSquare[0], 0.0);
+    EXPECT_EQ(hand.bank.rmsPart[0], 0.0);
 
-    hand.bank.channel[1].rmsPart = 3.0;
+    hand.bank.rmsPart[1] = 3.0;
     hand.RequestClear();
     hand.RequestStart(10, 12000);
     EXPECT_EQ(hand.BeginBlock(), StateRequests::kClear | StateRequests::kStart);
-    EXPECT_EQ(hand.bank.channel[1].meanSquare, 1.0);
-    EXPECT_EQ(hand.bank.channel[1].rmsPart, 0.0);
+    EXPECT_EQ(hand.bank.meanSquare[1], 1.0);
+    EXPECT_EQ(hand.bank.rmsPart[1], 0.0);
     EXPECT_EQ(hand.bank.gateOpenInterval, 12000.0);
 
-    hand.bank.channel[1].rmsPart = 2.0;
+    hand.bank.rmsPart[1] = 2.0;
     hand.RequestStart(10, 11025);
     EXPECT_EQ(hand.BeginBlock(), StateRequests::kStart); // start keeps the rest
-    EXPECT_EQ(hand.bank.channel[1].rmsPart, 2.0);
+    EXPECT_EQ(hand.bank.rmsPart[1], 2.0);
     EXPECT_EQ(hand.meters.rmsPart[1], 2.0);
     EXPECT_EQ(hand.BeginBlock(), 0u);
 }

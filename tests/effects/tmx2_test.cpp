@@ -117,17 +117,17 @@ TEST_F(Tmx2, LifeCycle) {
 
     std::vector<std::vector<double>> audio(2, Square(4800, 0.8));
     host.Process(audio);
-    const double rmsPart = e.hand.bank.channel[0].rmsPart;
-    EXPECT_GT(e.hand.bank.channel[0].meanSquare, 1.2);
+    const double rmsPart = e.hand.bank.rmsPart[0];
+    EXPECT_GT(e.hand.bank.meanSquare[0], 1.2);
     // A second resume: meanSquare and peakGain back to 1, rmsPart kept.
     host.Dispatch(effMainsChanged, 0, 0);
     host.Dispatch(effMainsChanged, 0, 1);
     host.Boundary();
-    for (const tmx::ChannelDetector& c : e.hand.bank.channel) {
-        EXPECT_EQ(c.meanSquare, 1.0);
-        EXPECT_EQ(c.peakGain, 1.0);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(e.hand.bank.meanSquare[i], 1.0);
+        EXPECT_EQ(e.hand.bank.peakGain[i], 1.0);
     }
-    EXPECT_EQ(e.hand.bank.channel[0].rmsPart, rmsPart);
+    EXPECT_EQ(e.hand.bank.rmsPart[0], rmsPart);
     EXPECT_EQ(e.hand.meters.rmsPart[0], rmsPart);
     EXPECT_EQ(e.hand.meters.rmsWeight, 0.5);
 
@@ -208,11 +208,11 @@ TEST_F(Tmx2, MidSide) {
     const size_t frames = 48000 * 2;
     std::vector<std::vector<double>> audio = {Square(frames, 1.0), Square(frames, 1.0)};
     host.Process(audio);
-    const tmx::ChannelDetector* c = host.effect->hand.bank.channel;
-    EXPECT_EQ(c[1].gateActive, 0.0);
-    EXPECT_NEAR(c[1].gainDivisor, 1.0, 1e-6);
+    const tmx::DetectorBank<2>& c = host.effect->hand.bank;
+    EXPECT_EQ(c.gateActive[1], 0.0);
+    EXPECT_NEAR(c.gainDivisor[1], 1.0, 1e-6);
     EXPECT_EQ(audio[0].back(), audio[1].back());
-    EXPECT_NEAR(std::fabs(audio[0].back()), 1.0 / c[0].gainDivisor, 1e-12);
+    EXPECT_NEAR(std::fabs(audio[0].back()), 1.0 / c.gainDivisor[0], 1e-12);
 
     // Quiet material (both divisors 1): outputs are the inputs times the
     // output gain, whatever the side content.
@@ -245,7 +245,7 @@ TEST_F(Tmx2, RmsPeakRatioEndsAndTheFirstFrames) {
         host.SetParameter(0, 0.5f);
         std::vector<std::vector<double>> audio = {Square(48000, 1.0), Square(48000, 1.0)};
         host.Process(audio);
-        const tmx::ChannelDetector& c = host.effect->hand.bank.channel[0];
+        const tmx::ChannelDetector c = host.effect->hand.bank.Channel(0);
         if (ratio == 1.0f)
             EXPECT_EQ(c.gainDivisor, c.peakGain);
         else

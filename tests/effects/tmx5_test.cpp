@@ -129,7 +129,8 @@ TEST_F(Tmx5, OpenClearsAndInitStarts) {
     EXPECT_EQ(e.meterLayout.meterLeft, 0.0);
     EXPECT_EQ(e.PageCount(), 0);
     host.Boundary(); // the audio side clears at its block boundary
-    for (const tmx::ChannelDetector& c : e.hand.bank.channel) {
+    for (int i = 0; i < 6; ++i) {
+        const tmx::ChannelDetector c = e.hand.bank.Channel(i);
         EXPECT_EQ(c.meanSquare, 0.0);
         EXPECT_EQ(c.peakGain, 0.0);
         EXPECT_EQ(c.gainDivisor, 0.0);
@@ -140,9 +141,9 @@ TEST_F(Tmx5, OpenClearsAndInitStarts) {
     host.Dispatch(effMainsChanged, 0, 1);
     host.Boundary();
     EXPECT_EQ(e.hand.bank.gateOpenInterval, 44100.0 * 0.25);
-    EXPECT_EQ(e.hand.bank.channel[5].meanSquare, 1.0);
-    EXPECT_EQ(e.hand.bank.channel[5].peakGain, 1.0);
-    EXPECT_EQ(e.hand.bank.channel[5].gateInterval, 10.0);
+    EXPECT_EQ(e.hand.bank.meanSquare[5], 1.0);
+    EXPECT_EQ(e.hand.bank.peakGain[5], 1.0);
+    EXPECT_EQ(e.hand.bank.gateInterval[5], 10.0);
     EXPECT_EQ(e.hand.bank.rmsDecimation, 10.0);
 }
 
@@ -331,7 +332,8 @@ TEST_F(Tmx5, SliderValuesThatBreakTheArithmeticKeepTheDetectorFinite) {
         }
         std::vector<std::vector<double>> audio(6, Square(9600, 0.5));
         host.Process(audio);
-        for (const tmx::ChannelDetector& c : host.effect->hand.bank.channel) {
+        for (int i = 0; i < 6; ++i) {
+            const tmx::ChannelDetector c = host.effect->hand.bank.Channel(i);
             ASSERT_TRUE(std::isfinite(c.meanSquare)) << v;
             ASSERT_TRUE(std::isfinite(c.peakGain)) << v;
             ASSERT_TRUE(std::isfinite(c.envelope)) << v;
