@@ -10,7 +10,10 @@
 
 #include "effects/common/compressor_core.h"
 #include "effects/common/compressor_handover.h"
+#include "effects/common/editor_variables.h"
 #include "effects/common/effect_hooks.h"
+#include "effects/common/script_widgets.h"
+#include "runtime/builtins.h"
 #include "runtime/skarvel.h"
 
 #include <cstdint>
@@ -52,7 +55,9 @@ struct Settings {
     Settings(); // pass-through: table all 1, peak path only, unit gain
 };
 
-class TSkarvelEffect : public TSkarvel {
+class TSkarvelEffect : public TSkarvel,
+                       public CSkarvelBuiltins<TSkarvelEffect>,
+                       public tmx::CScriptWidgets<TSkarvelEffect> {
   public:
     TSkarvelEffect();
 
@@ -62,6 +67,7 @@ class TSkarvelEffect : public TSkarvel {
     void OnOpen() override;
     void OnInit() override;
     void OnSerialize() override;
+    void OnGfx() override; // the editor (tmx2_editor.cpp), editor's thread
 
     // Recomputes every derived value and the gain table from the sliders and
     // publishes them to the audio thread. Any thread but the audio thread.
@@ -103,6 +109,15 @@ class TSkarvelEffect : public TSkarvel {
     SharedDouble sliderCopy[11];
 
     double serializeIndex = 0.0;
+
+    // The editor's variables (editor's thread), and the names the drawing
+    // built-ins and widgets use for the colour and font variables.
+    tmx::EditorVariables<9, kChannels> editor;
+    SharedDouble& colourR = env.colourR;
+    SharedDouble& colourG = env.colourG;
+    SharedDouble& colourB = env.colourB;
+    SharedDouble& colourA = env.colourA;
+    SharedDouble& currentFont = env.currentFont;
 
     // Mid and side of the current frame (audio thread).
     double mid = 0.0;

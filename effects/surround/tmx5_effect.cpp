@@ -85,6 +85,7 @@ void TSkarvelEffect::OnOpen() {
     meterLayout = MeterLayout();
     for (SharedDouble& copy : sliderCopy) copy = 0.0;
     serializeIndex = 0.0;
+    editor = decltype(editor)();
     hand.RequestClear(); // detector and block state, at the next block boundary
     for (int i = 0; i < 4; ++i) SetImageName(i, kImageNames[i]);
     tmx::RegisterStrings(*this, kStringTable, sizeof kStringTable / sizeof kStringTable[0]);

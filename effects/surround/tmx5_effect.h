@@ -11,7 +11,10 @@
 
 #include "effects/common/compressor_core.h"
 #include "effects/common/compressor_handover.h"
+#include "effects/common/editor_variables.h"
 #include "effects/common/effect_hooks.h"
+#include "effects/common/script_widgets.h"
+#include "runtime/builtins.h"
 #include "runtime/skarvel.h"
 
 #include <cstdint>
@@ -56,7 +59,9 @@ struct Settings {
     Settings(); // pass-through: table all 1, peak path only, unit gains
 };
 
-class TSkarvelEffect : public TSkarvel {
+class TSkarvelEffect : public TSkarvel,
+                       public CSkarvelBuiltins<TSkarvelEffect>,
+                       public tmx::CScriptWidgets<TSkarvelEffect> {
   public:
     TSkarvelEffect();
 
@@ -66,6 +71,7 @@ class TSkarvelEffect : public TSkarvel {
     void OnOpen() override;
     void OnInit() override;
     void OnSerialize() override;
+    void OnGfx() override; // the editor (tmx5_editor.cpp), editor's thread
 
     // Recomputes every derived value and the gain table from the sliders and
     // publishes them to the audio thread. Any thread but the audio thread.
@@ -106,6 +112,15 @@ class TSkarvelEffect : public TSkarvel {
     SharedDouble sliderCopy[18];
 
     double serializeIndex = 0.0;
+
+    // The editor's variables (editor's thread), and the names the drawing
+    // built-ins and widgets use for the colour and font variables.
+    tmx::EditorVariables<14, kChannels> editor;
+    SharedDouble& colourR = env.colourR;
+    SharedDouble& colourG = env.colourG;
+    SharedDouble& colourB = env.colourB;
+    SharedDouble& colourA = env.colourA;
+    SharedDouble& currentFont = env.currentFont;
 
     // Hand-over between writers and the audio thread, with the detector and
     // block state the audio thread owns and the meter snapshot.

@@ -1,0 +1,117 @@
+// One full redraw of a compressor's editor on the offscreen frame, as the
+// editor's thread runs it 30 times a second: at rest, and while a fader is
+// dragged (each redraw then recomputes the settings, and for the knee the
+// gain table).
+// Prints the time of one redraw and the share of a UI thread that 30 redraws
+// a second take. Target: under 3 ms per redraw.
+#if TMX_BENCH_SURROUND
+#include "effects/surround/tmx5_effect.h"
+using Effect = tmx5::TSkarvelEffect;
+#else
+#include "effects/stereo/tmx2_effect.h"
+using Effect = tmx2::TSkarvelEffect;
+#endif
+#include "tests/fixtures/fake_host.h"
+#include "vst/entry_point.h"
+#include "vst/vest_editor_api.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+namespace {
+
+class Editor {
+  public:
+    Editor() {
+        record = VeSTPluginEntry<Effect>(FakeHost::Callback);
+        adapter = static_cast<CVeST*>(static_cast<AudioEffect*>(record->object));
+        effect = static_cast<Effect*>(VeSTGetEffect(adapter));
+        Dispatch(vst2::effOpen);
+        Dispatch(vst2::effSetSampleRate, 0, 0, nullptr, 48000.0f);
+        Dispatch(vst2::effSetBlockSize, 0, 512);
+        Dispatch(vst2::effMainsChanged, 0, 1);
+        opened = Dispatch(vst2::effEditOpen) == 1;
+        // Some reduction on every channel, so the meters draw bars.
+        auto& meters = effect->hand.meters;
+        meters.rmsWeight = 0.5;
+        for (int c = 0; c < record->numInputs; ++c) {
+            meters.gainDivisor[c] = 1.5 + 0.1 * c;
+            meters.rmsPart[c] = 0.8;
+        }
+    }
+    ~Editor() {
+        Dispatch(vst2::effEditClose);
+        Dispatch(vst2::effClose);
+    }
+    vst2::intptr Dispatch(vst2::int32 opcode, vst2::int32 index = 0, vst2::intptr value = 0,
+                          void* ptr = nullptr, float opt = 0.0f) {
+        return record->dispatcher(record, opcode, index, value, ptr, opt);
+    }
+    void Redraw() {
+        VeSTRedraw(adapter);
+        Dispatch(vst2::effEditIdle);
+    }
+
+    vst2::AEffect* record = nullptr;
+    CVeST* adapter = nullptr;
+    Effect* effect = nullptr;
+    bool opened = false;
+};
+
+void Report(benchmark::State& state, double seconds) {
+    const double msPerRedraw = 1000.0 * seconds / static_cast<double>(state.iterations());
+    state.counters["ms_per_redraw"] = msPerRedraw;
+    state.counters["ui_share_30_per_s_%"] = msPerRedraw * 30.0 / 1000.0 * 100.0;
+}
+
+// drag: press over the fader whose row is at faderY and move it every redraw.
+void Run(benchmark::State& state, bool drag, double faderY) {
+    Editor editor;
+    if (!editor.opened) {
+        state.SkipWithError("editor did not open");
+        return;
+    }
+    editor.effect->mouseX = 200;
+    editor.effect->mouseY = faderY + 8;
+    editor.effect->mouseButtons = 0;
+    editor.Redraw(); // hover: armed
+    if (drag) editor.effect->mouseButtons = 1;
+    double seconds = 0.0;
+    int step = 0;
+    for (auto _ : state) {
+        if (drag) editor.effect->mouseX = 150 + (step++ % 150); // a new value each redraw
+        const auto start = std::chrono::steady_clock::now();
+        editor.Redraw();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    Report(state, seconds);
+}
+
+// Rows of the first fader (threshold) and of the knee fader, whose every new
+// value makes UpdateParameters rebuild the gain table.
+constexpr double kThresholdY = 40;
+#if TMX_BENCH_SURROUND
+constexpr double kKneeY = 210;
+#else
+constexpr double kKneeY = 160;
+#endif
+
+void BM_RedrawAtRest(benchmark::State& state) {
+    Run(state, false, kThresholdY);
+}
+void BM_RedrawDraggingThreshold(benchmark::State& state) {
+    Run(state, true, kThresholdY);
+}
+void BM_RedrawDraggingKnee(benchmark::State& state) {
+    Run(state, true, kKneeY);
+}
+
+BENCHMARK(BM_RedrawAtRest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawDraggingThreshold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawDraggingKnee)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

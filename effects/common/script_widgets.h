@@ -1,0 +1,116 @@
+// The widgets both editors draw with, as members of each effect class: an
+// effect derives from CScriptWidgets<itself> and gets its own copy of
+// DrawSlider, DrawMeter, DrawReductionReadout and DrawToggleBox, working on its
+// own variables. Their decisions are the plain functions of
+// effects/common/widget_logic.h; here they are drawn with the built-ins.
+//
+// The effect must derive from CSkarvelBuiltins<itself> and have:
+//   editor.gfxMouseButtons, editor.gfxMouseX, editor.gfxMouseY (this redraw's
+//   mouse) and editor.parametersChanged (EditorVariables), and
+//   meterLayout.meterTop.
+//
+// Run only inside OnGfx (the draw context is valid there), on the editor's
+// thread. Text goes through two fixed work strings, overwritten on each use.
+#pragma once
+
+#include "effects/common/widget_logic.h"
+#include "runtime/script_value.h"
+#include "runtime/shared_value.h"
+#include "vst/drawing.h"
+
+#include <cstdint>
+
+namespace tmx {
+
+constexpr int32_t kSliderValueFormatId = 10002; // "%.2f"
+constexpr int32_t kReadoutFormatId = 10014;     // "%.1f"
+constexpr int32_t kSliderValueTextId = 190000;  // work string of every slider widget
+constexpr int32_t kReadoutTextId = 190001;      // work string of every readout
+constexpr int32_t kKnobImage = 1;
+constexpr double kSliderTextGap = 5.0; // value text this far right of the widget
+
+template <class Effect> class CScriptWidgets {
+  public:
+    // A horizontal fader: mouse handling, knob image and value text with its
+    // unit (string unitId). Writes the clamped value back into `value` (the
+    // slider's sliderCopy) and answers it; a drag redraw sets
+    // parametersChanged.
+    double DrawSlider(double x, double y, double w, double h, double minimum, double maximum,
+                      double step, double defaultValue, double unitId, SliderWidgetState& state,
+                      SharedDouble& value) {
+        Effect& e = Self();
+        const SliderGeometry widget{x, y, w, h, minimum, maximum, step, defaultValue};
+        const SliderOutcome outcome = SliderInteract(state, Mouse(), widget, value);
+        if (outcome.dragged) e.editor.parametersChanged = 1.0;
+        value = outcome.value;
+
+        e.drawX = SliderKnobX(widget, outcome.value);
+        e.drawY = y + 1.0;
+        e.DrawImage(kKnobImage, 0, 0, 0, 0);
+
+        e.colourR = 0.8;
+        e.colourG = 0.8;
+        e.colourB = 0.8;
+        e.FormatString(kSliderValueTextId, kSliderValueFormatId, outcome.value);
+        e.GetString(kSliderValueTextId) += e.GetString(unitId);
+        e.drawX = x + w + kSliderTextGap;
+        e.drawY = y + h * 0.5 - e.textHeight * 0.5;
+        e.DrawString(kSliderValueTextId);
+        return outcome.value;
+    }
+
+    // A vertical gain-reduction bar hanging from meterTop + 41 at column x,
+    // for gain^exponent, with its hold line; current colour and alpha.
+    void DrawMeter(double gain, MeterState& state, double x, double exponent) {
+        Effect& e = Self();
+        const double top = e.meterLayout.meterTop + kMeterBarOffset;
+        const double length = MeterBarLength(gain, exponent);
+        e.FillRect(x, top + 1.0, kMeterBarWidth, length);
+        HoldMeter(state, length);
+        e.FillRect(x, top + 1.0 + state.heldLength, kMeterBarWidth, 1.0);
+    }
+
+    // The held reduction of a gain as white dB text, centred 5 pixels right of
+    // centreX at meterTop + 25.
+    void DrawReductionReadout(double gain, ReadoutState& state, double centreX) {
+        Effect& e = Self();
+        const double y = e.meterLayout.meterTop + kReadoutOffset;
+        const double db = HoldReduction(state, gain);
+        e.colourR = 1.0;
+        e.colourG = 1.0;
+        e.colourB = 1.0;
+        e.FormatString(kReadoutTextId, kReadoutFormatId, db);
+        const double width = VeSTGetStringWidth(e.adapter, e.GetString(kReadoutTextId).c_str());
+        e.drawX = centreX - width * 0.5 + kReadoutShift;
+        e.drawY = y;
+        e.DrawString(kReadoutTextId);
+    }
+
+    // A two-state box with its hit box at (left, top): flips `value` (the
+    // slider's sliderCopy) once per press and sets parametersChanged; draws
+    // the mark while the value is true.
+    void DrawToggleBox(double left, double top, ToggleBoxState& state, SharedDouble& value) {
+        Effect& e = Self();
+        double v = value;
+        if (ToggleInteract(state, Mouse(), left, top, v)) {
+            value = v;
+            e.editor.parametersChanged = 1.0;
+        }
+        if (ScriptTrue(v)) {
+            e.colourR = 0.9;
+            e.colourG = 0.9;
+            e.colourB = 1.0;
+            e.FillRect(left + kToggleMarkInset, top + kToggleMarkInset, kToggleMarkSize,
+                       kToggleMarkSize);
+        }
+    }
+
+  private:
+    Effect& Self() { return static_cast<Effect&>(*this); }
+    WidgetMouse Mouse() {
+        const Effect& e = Self();
+        return {e.editor.gfxMouseButtons, e.editor.gfxMouseX, e.editor.gfxMouseY};
+    }
+};
+
+} // namespace tmx

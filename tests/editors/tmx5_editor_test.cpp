@@ -1,0 +1,163 @@
+// The TMX-5 editor drawn offscreen: the channel-order toggle with its column
+// order and label, meters by column in both orders, the clamp of a host value
+// beyond a widget's range, the no-compression state and a knob's position.
+#include "effects/common/widget_logic.h"
+#include "effects/surround/tmx5_effect.h"
+#include "tests/editors/editor_host.h"
+
+using namespace tmx5;
+using Host = EditorHost<TSkarvelEffect>;
+
+namespace {
+
+// Parameter indices: sliders 1-4, 6-12, 14-17 in order.
+constexpr int kThresholdLRIndex = 0, kReleaseIndex = 5, kChannelModeIndex = 10;
+constexpr int kColumnX[kChannels] = {420, 440, 460, 480, 500, 520};
+// A row inside every bar longer than 60 pixels and above every hold line
+// of this test's bars (bars start at y 46).
+constexpr int kBarBodyY = 100;
+
+const char* const kChannelName[kChannels] = {"L", "R", "C", "LFE", "Ls", "Rs"};
+
+class Tmx5Editor : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(host.opened); }
+    TSkarvelEffect& Effect() { return *host.effect; }
+    // As the audio thread publishes: `reduced` divided by 2 on its total path,
+    // its RMS part at 1.5 of a weight of 0.5 (RMS gain 1/2); the rest at 1.
+    void Publish(int reduced) {
+        auto& meters = Effect().hand.meters;
+        meters.rmsWeight = 0.5;
+        for (int c = 0; c < kChannels; ++c) {
+            meters.gainDivisor[c] = c == reduced ? 2.0 : 1.0;
+            meters.rmsPart[c] = c == reduced ? 1.5 : 0.5;
+        }
+    }
+    // The column whose bar body is drawn, or -1 (-2 for more than one).
+    int ColumnWithBar() {
+        int found = -1;
+        for (int column = 0; column < kChannels; ++column) {
+            const int x = kColumnX[column] + 5;
+            if (host.Pixel(x, kBarBodyY) != background.Pixel(x, kBarBodyY))
+                found = found == -1 ? column : -2;
+        }
+        return found;
+    }
+    Host host;
+    ReferenceImage background{SourcePath("resources/tmx5/bg.png")};
+};
+
+} // namespace
+
+TEST_F(Tmx5Editor, ToggleFlipsModeColumnOrderAndLabelInTheSameRedraw) {
+    ReferenceImage itu(SourcePath("resources/tmx5/sur1.png"));
+    ReferenceImage film(SourcePath("resources/tmx5/sur2.png"));
+    int lx = 0, ly = 0;
+    ASSERT_TRUE(DifferingPixel(itu, film, lx, ly));
+    const VSTGUI::CColor under = background.Pixel(420 + lx, 348 + ly);
+    const VSTGUI::CColor withItu = Over(under, itu.Pixel(lx, ly));
+    const VSTGUI::CColor withFilm = Over(under, film.Pixel(lx, ly));
+
+    Publish(kR);
+    host.Redraw();
+    EXPECT_EQ(ColumnWithBar(), 1); // R in column 2
+    EXPECT_TRUE(NearColour(host.Pixel(420 + lx, 348 + ly), withItu));
+
+    host.Click(532, 417);
+    EXPECT_EQ(Effect().sliders[kChannelMode], 1.0);
+    EXPECT_EQ(Effect().derived.channelMode, 1.0);
+    EXPECT_EQ(ColumnWithBar(), 2); // R in column 3, in the redraw of the click
+    EXPECT_TRUE(NearColour(host.Pixel(420 + lx, 348 + ly), withFilm));
+    const VSTGUI::CColor mark = Opaque(0.9, 0.9, 1.0);
+    EXPECT_TRUE(SameColour(host.Pixel(529, 414), mark));
+    EXPECT_TRUE(SameColour(host.Pixel(535, 420), mark));
+    // Hold state stays with the column: column 2 keeps R's held length.
+    EXPECT_EQ(Effect().editor.totalBar[1].heldLength, 149.0);
+    EXPECT_EQ(Effect().editor.totalBar[2].heldLength, 149.0);
+}
+
+TEST(Tmx5EditorColumns, EachColumnShowsOneChannelWithItsBarsAndReadout) {
+    // Column (0-based) of each channel L, R, C, LFE, Ls, Rs.
+    const int columnOf[2][kChannels] = {{0, 1, 2, 3, 4, 5}, {0, 2, 1, 5, 3, 4}};
+    for (int mode = 0; mode < 2; ++mode) {
+        for (int channel = 0; channel < kChannels; ++channel) {
+            Host host; // fresh hold state
+            ASSERT_TRUE(host.opened);
+            TSkarvelEffect& e = *host.effect;
+            host.record->setParameter(host.record, kChannelModeIndex, static_cast<float>(mode));
+            auto& meters = e.hand.meters;
+            meters.rmsWeight = 0.5;
+            for (int c = 0; c < kChannels; ++c) {
+                meters.gainDivisor[c] = c == channel ? 2.0 : 1.0;
+                meters.rmsPart[c] = c == channel ? 1.5 : 0.5;
+            }
+            host.Redraw();
+            const int expected = columnOf[mode][channel];
+            for (int column = 0; column < kChannels; ++column) {
+                const bool shown = column == expected;
+                const double length = shown ? 149.0 : 0.0;
+                EXPECT_EQ(e.editor.totalBar[column].heldLength, length)
+                    << mode << " " << kChannelName[channel] << " column " << column + 1;
+                EXPECT_EQ(e.editor.rmsBar[column].heldLength, length)
+                    << mode << " " << kChannelName[channel] << " column " << column + 1;
+                EXPECT_EQ(e.editor.readout[column].heldReduction, shown ? 2.0 : 1.0)
+                    << mode << " " << kChannelName[channel] << " column " << column + 1;
+            }
+        }
+    }
+}
+
+TEST_F(Tmx5Editor, HostValueBeyondTheWidgetRangeIsClampedWithoutRecomputing) {
+    host.record->setParameter(host.record, kReleaseIndex, 1.0f); // 5000 ms
+    EXPECT_EQ(Effect().derived.releaseMs, 5000.0);
+    host.Redraw();
+    EXPECT_EQ(Effect().sliders[kRelease], 2000.0);
+    EXPECT_EQ(Effect().sliderCopy[kRelease], 2000.0);
+    EXPECT_EQ(Effect().derived.releaseMs, 5000.0);
+    EXPECT_EQ(Effect().editor.parametersChanged, 0.0);
+    // The next recomputation (here a drag of another fader) takes 2000.
+    host.Click(200, 48);
+    EXPECT_EQ(Effect().derived.releaseMs, 2000.0);
+}
+
+TEST_F(Tmx5Editor, ThresholdDragToAHalfStepReachesTheHostExactly) {
+    host.Click(220 + 4, 48); // position 91: 21.16, ceil 21.5 -> -18.5
+    EXPECT_EQ(Effect().sliders[kThresholdLR], -18.5);
+    EXPECT_FLOAT_EQ(host.record->getParameter(host.record, kThresholdLRIndex), 21.5f / 40);
+    EXPECT_DOUBLE_EQ(Effect().derived.inverseThreshold[0], std::pow(10.0, 18.5 / 20));
+    // A host write goes to the definition's whole-dB step.
+    host.record->setParameter(host.record, kThresholdLRIndex, 21.5f / 40);
+    EXPECT_EQ(Effect().sliders[kThresholdLR], -18.0); // halves up
+}
+
+TEST_F(Tmx5Editor, NoCompressionDrawsEmptyBarsWithHoldLinesAndZeroReadouts) {
+    host.Silence();
+    host.Redraw();
+    const VSTGUI::CColor green = Opaque(0.4, 0.9, 0.4);
+    for (int column = 0; column < kChannels; ++column) {
+        EXPECT_EQ(Effect().editor.totalBar[column].heldLength, 0.0);
+        EXPECT_EQ(Effect().editor.rmsBar[column].heldLength, 0.0);
+        EXPECT_EQ(Effect().editor.readout[column].heldReduction, 1.0);
+        const int x = kColumnX[column] + 5;
+        EXPECT_TRUE(SameColour(host.Pixel(x, 46), green)) << column; // hold lines at y 46
+        EXPECT_TRUE(SameColour(host.Pixel(x, kBarBodyY), background.Pixel(x, kBarBodyY)));
+    }
+    EXPECT_EQ(Effect().GetString(tmx::kReadoutTextId), "0.0");
+}
+
+TEST_F(Tmx5Editor, KnobStandsWhereTheHostValuePutsIt) {
+    ReferenceImage knob(SourcePath("resources/tmx5/sliderknob.png"));
+    const int row = OpaqueRow(knob, 10);
+    ASSERT_GE(row, 0);
+    const tmx::SliderGeometry fader{120, 40, 200, 17, -40, 0, 0.5, 0};
+    const struct {
+        float parameter;
+        double value;
+    } cases[] = {{0.0f, -40}, {0.5f, -20}, {0.25f, -30}, {1.0f, 0}};
+    for (const auto& c : cases) {
+        host.record->setParameter(host.record, kThresholdLRIndex, c.parameter);
+        host.Redraw();
+        const int knobX = static_cast<int>(tmx::SliderKnobX(fader, c.value));
+        EXPECT_TRUE(SameColour(host.Pixel(knobX + 10, 41 + row), knob.Pixel(10, row))) << c.value;
+    }
+}
