@@ -345,3 +345,19 @@ TEST_F(Tmx2, ChunkWithAnOutputFarOutOfRangePlaysFiniteAudio) {
         for (double sample : channel) ASSERT_TRUE(std::isfinite(sample));
     EXPECT_NEAR(std::fabs(audio[1][4799]), 0.5 * 10.0, 0.5 * 10.0 * 0.5); // +20 dB at most
 }
+
+// Found by the three-thread stress test (tests/stress/): with the RMS/peak
+// ratio at 1 the RMS part is 0; switched to 0 between two RMS updates, the
+// peak part became 0 as well and the first frames of the block were divided
+// by 0. Blocks of 512 frames end between two updates (every 10th frame).
+TEST_F(Tmx2, RmsPeakRatioFromOneToZeroMidUpdateStaysFinite) {
+    Host host;
+    host.SetParameter(5, 1.0f); // peak path only
+    std::vector<std::vector<double>> audio(host.effect->numChannels, Square(512 * 8, 0.9));
+    host.Process(audio);
+    host.SetParameter(5, 0.0f); // RMS path only
+    audio.assign(host.effect->numChannels, Square(512, 0.9));
+    host.Process(audio);
+    for (const auto& channel : audio)
+        for (double sample : channel) ASSERT_TRUE(std::isfinite(sample));
+}
