@@ -36,6 +36,7 @@ constexpr double kToggleX = 127, kToggleY = 287;
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -240,6 +241,21 @@ void Stress::Editor() {
         ++drags;
         redraws += 6;
     }
+}
+
+// The check has teeth: a table whose upper half comes from another setting
+// is seen.
+TEST(TableChecker, SeesATableMixingTwoSettings) {
+    tmx::GainTableStorage whole(1001), other(1001);
+    whole.key = {true, 0.75, 6.0, -6.0};
+    other.key = {true, 0.5, 0.0, 0.0};
+    tmx::BuildGainTable(whole.entries.data(), whole.size, 0.75, 6.0, -6.0);
+    tmx::BuildGainTable(other.entries.data(), other.size, 0.5, 0.0, 0.0);
+    TableChecker checker;
+    EXPECT_TRUE(checker.Whole(whole));
+    EXPECT_TRUE(checker.Whole(other));
+    std::copy(other.entries.begin() + 500, other.entries.end(), whole.entries.begin() + 500);
+    EXPECT_FALSE(checker.Whole(whole));
 }
 
 TEST_F(Stress, AudioHostAndEditorThreadsAtOnce) {
