@@ -302,7 +302,8 @@ TMX_FRAME_INLINE void PeakPair(DetectorBank<N>& bank, int i, __m128d inverseThre
     const __m128d x = LoadSeparately(&bank.detectorInput[i]);
     const __m128d gateCounter = _mm_add_pd(_mm_loadu_pd(&bank.gateCounter[i]), one);
     _mm_storeu_pd(&bank.gateCounter[i], gateCounter);
-    _mm_storeu_pd(&bank.gatePeak[i], _mm_max_pd(Abs(x), _mm_loadu_pd(&bank.gatePeak[i])));
+    const __m128d magnitude = Abs(x);
+    _mm_storeu_pd(&bank.gatePeak[i], _mm_max_pd(magnitude, _mm_loadu_pd(&bank.gatePeak[i])));
     const int checks = _mm_movemask_pd(_mm_cmpgt_pd(gateCounter, _mm_loadu_pd(&bank.gateInterval[i])));
     if (checks & 1) GateCheck(bank, i);
     if (checks & 2) GateCheck(bank, i + 1);
@@ -311,9 +312,12 @@ TMX_FRAME_INLINE void PeakPair(DetectorBank<N>& bank, int i, __m128d inverseThre
     __m128d peakGain = one;
     if (_mm_movemask_pd(open) != 0) {
         // LookupGain.
-        __m128d v = _mm_mul_pd(_mm_mul_pd(Abs(x), inverseThreshold), k.scale);
-        v = Blend(_mm_cmpgt_pd(v, k.lastIndex), k.lastIndex, v);
-        v = Blend(_mm_cmpngt_pd(v, one), one, v); // v <= 1, and NaN, read entry 1
+        // minpd/maxpd answer their second operand when a lane is NaN: the
+        // clamp to the last entry keeps a NaN, the floor at 1 replaces it,
+        // just as the scalar LookupGain does.
+        __m128d v = _mm_mul_pd(_mm_mul_pd(magnitude, inverseThreshold), k.scale);
+        v = _mm_min_pd(k.lastIndex, v);
+        v = _mm_max_pd(v, one); // v <= 1, and NaN, read entry 1
         const __m128i index = _mm_cvttpd_epi32(v);
         const int32_t i0 = _mm_cvtsi128_si32(index);
         const int32_t i1 = _mm_cvtsi128_si32(_mm_srli_si128(index, 4));
