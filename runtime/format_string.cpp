@@ -19,6 +19,22 @@ Takes WhatTheLetterTakes(char letter) {
     return Takes::Nothing;
 }
 
+// Whether a width or precision in the conversion exceeds kFormatNumberMax.
+// The C library pads or computes the whole field before our bound cuts it:
+// a width of 10^9 takes seconds, a precision of 10^9 gigabytes.
+bool HasHugeNumber(const std::string& spec) {
+    size_t number = 0;
+    for (char c : spec) {
+        if (c < '0' || c > '9') {
+            number = 0;
+            continue;
+        }
+        number = number * 10 + static_cast<size_t>(c - '0');
+        if (number > kFormatNumberMax) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string FormatScriptText(const std::string& format, const double* values, size_t count,
@@ -41,7 +57,8 @@ std::string FormatScriptText(const std::string& format, const double* values, si
         if (takes == Takes::Nothing) continue;
         if (nextValue >= count) continue; // no value was passed for it
         const double value = values[nextValue++];
-        if (spec.size() > kFormatSpecMax || spec.find_first_of("*$") != std::string::npos)
+        if (spec.size() > kFormatSpecMax || spec.find_first_of("*$") != std::string::npos ||
+            HasHugeNumber(spec))
             continue;
 
         char converted[kFormatSpecMax + 1] = {};

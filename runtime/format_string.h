@@ -2,7 +2,9 @@
 // FormatString built-in. Only bounded calls are made: the text holds at most
 // 511 bytes and each conversion at most 255, and a conversion that would read
 // an argument the caller did not pass (a '*' width or precision, a '$'
-// position, more conversions than values) writes nothing.
+// position, more conversions than values), or that has a width or precision
+// above kFormatNumberMax (whose field would be cut to 255 bytes anyway),
+// writes nothing.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +14,7 @@ class CSkarvelStrings;
 
 constexpr size_t kFormatTextMax = 511;
 constexpr size_t kFormatSpecMax = 255;
+constexpr size_t kFormatNumberMax = 4096;
 
 // A conversion runs from '%' to the first ASCII letter: e f g E G take a
 // double, d i o u x X c an integer (ScriptToInt), s a string id read from

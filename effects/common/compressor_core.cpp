@@ -37,8 +37,8 @@ CompressorControls SafeControls(const CompressorControls& raw,
     safe.releaseMs = std::max(FiniteOr(raw.releaseMs, defaults.releaseMs), 0.0);
     safe.ratio = std::max(FiniteOr(raw.ratio, defaults.ratio), 1.0);
     safe.knee = std::max(FiniteOr(raw.knee, defaults.knee), 0.0);
-    // The two weights must stay a blend: outside 0..1 one of them turns
-    // negative and the divisor can reach 0 (an infinite output).
+    // The two weights are ratio and 1 - ratio: outside 0..1 one is negative
+    // and the divisor can reach 0 (a restored chunk may hold any ratio).
     safe.rmsPeakRatio =
         std::min(std::max(FiniteOr(raw.rmsPeakRatio, defaults.rmsPeakRatio), 0.0), 1.0);
     safe.rmsTime = FiniteOr(raw.rmsTime, defaults.rmsTime);

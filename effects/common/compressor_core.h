@@ -88,7 +88,8 @@ struct CompressorShape {
 
 // Keeps the arithmetic finite: a value that is not finite counts as the
 // slider's default (given in `defaults`), a ratio below 1 as 1, a negative
-// knee, attack or release as 0. Everything else is used as it stands.
+// knee, attack or release as 0, an RMS/peak ratio outside 0..1 as the nearer
+// end. Everything else is used as it stands.
 CompressorControls SafeControls(const CompressorControls& raw, const CompressorControls& defaults);
 // A slider value, or its default when the value is not finite.
 inline double FiniteOr(double value, double fallback) {

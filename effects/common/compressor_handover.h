@@ -62,7 +62,9 @@ template <int N, class Settings> class CompressorHandOver {
             block = BlockVariables();
         }
         if (taken & StateRequests::kStart) bank.Start(startRmsDecimation, startGateOpenInterval);
-        exchange.PickUp();
+        const double rmsWeightBefore = exchange.Front().detector.rmsWeight;
+        if (exchange.PickUp() && !(exchange.Front().detector.rmsWeight == rmsWeightBefore))
+            bank.Reweigh(exchange.Front().detector.rmsWeight);
         for (int i = 0; i < N; ++i) {
             meters.gainDivisor[i] = bank.gainDivisor[i];
             meters.rmsPart[i] = bank.rmsPart[i];

@@ -52,6 +52,15 @@ const SliderRow* FindSliderRow(const SliderRow* rows, size_t count, int32_t numb
     return nullptr;
 }
 
+double SliderInRange(const TSkarvel& effect, const SliderRow* rows, size_t count,
+                     int32_t number) {
+    const SliderRow* row = FindSliderRow(rows, count, number);
+    const double value = effect.sliders[number & 0x7F];
+    if (!row) return std::isfinite(value) ? value : 0.0;
+    if (!std::isfinite(value)) return row->defaultValue;
+    return value < row->minimum ? row->minimum : (value > row->maximum ? row->maximum : value);
+}
+
 void RegisterStrings(TSkarvel& effect, const StringRow* rows, size_t count) {
     for (size_t i = 0; i < count; ++i) effect.SetString(rows[i].id, rows[i].text);
 }

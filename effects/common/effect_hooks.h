@@ -70,6 +70,13 @@ void AddSliders(TSkarvel& effect, const SliderRow* rows, size_t count);
 // The slider table row of slider `number`, or null.
 const SliderRow* FindSliderRow(const SliderRow* rows, size_t count, int32_t number);
 
+// Slider `number`'s value held to its row's range (its default when the value
+// is not finite). Sliders leave their range only through a restored chunk,
+// which may hold anything; a make-up gain computed from such a value could
+// turn every sample into an infinity.
+double SliderInRange(const TSkarvel& effect, const SliderRow* rows, size_t count,
+                     int32_t number);
+
 // A string table entry.
 struct StringRow {
     int32_t id;

@@ -147,7 +147,8 @@ void TSkarvelEffect::UpdateParametersLocked() {
 
     d.peakWeight = shape.peakWeight;
     d.rmsWeight = shape.rmsWeight;
-    d.outputGain = std::pow(10.0, SliderOrDefault(*this, kOutput) / 20.0);
+    d.outputGain =
+        std::pow(10.0, tmx::SliderInRange(*this, kSliderTable, kSliderRows, kOutput) / 20.0);
     d.channelProcessing = SliderOrDefault(*this, kChannelProcessing);
     d.channelLink = SliderOrDefault(*this, kChannelLink) / 100.0;
     d.channelLinkComplement = 1.0 - d.channelLink;

@@ -163,7 +163,8 @@ void TSkarvelEffect::UpdateParametersLocked() {
     d.peakWeight = shape.peakWeight;
     d.rmsWeight = shape.rmsWeight;
     for (int g = 0; g < kGroups; ++g)
-        d.outputGain[g] = std::pow(10.0, SliderOrDefault(*this, kOutputSlider[g]) / 20.0);
+        d.outputGain[g] = std::pow(
+            10.0, tmx::SliderInRange(*this, kSliderTable, kSliderRows, kOutputSlider[g]) / 20.0);
     d.channelMode = SliderOrDefault(*this, kChannelMode);
 
     next.detector.coefficients = d.coefficients;

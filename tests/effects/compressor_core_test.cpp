@@ -197,9 +197,8 @@ TEST(SafeControls, ValuesThatBreakTheArithmetic) {
     EXPECT_EQ(safe.knee, 0.0);
     EXPECT_EQ(safe.rmsPeakRatio, 0.5);
     EXPECT_EQ(safe.rmsTime, 0.0);
-    // In-range and merely out-of-range finite values are kept as they are,
-    // but the RMS/peak blend stays a blend (a weight below 0 could make the
-    // divisor 0).
+    // In-range and merely out-of-range finite values are kept as they are, but
+    // for the RMS/peak ratio.
     raw = CompressorControls();
     raw.knee = 30;
     raw.ratio = 40;
@@ -207,8 +206,10 @@ TEST(SafeControls, ValuesThatBreakTheArithmetic) {
     const CompressorControls kept = SafeControls(raw, defaults);
     EXPECT_EQ(kept.knee, 30.0);
     EXPECT_EQ(kept.ratio, 40.0);
+    // Found by fuzzing (fuzz/corpus/tmx2_chunk/fault-rms-peak-ratio-1e30): a
+    // ratio outside 0..1 makes one weight negative and the divisor 0.
     EXPECT_EQ(kept.rmsPeakRatio, 1.0);
-    raw.rmsPeakRatio = -2.0;
+    raw.rmsPeakRatio = -1e30;
     EXPECT_EQ(SafeControls(raw, defaults).rmsPeakRatio, 0.0);
 }
 

@@ -53,3 +53,16 @@ TEST(FormatScriptText, StaysWithinItsBuffers) {
     const std::string longText(2000, 'x');
     EXPECT_EQ(FormatScriptText(longText, nullptr, 0, effect).size(), kFormatTextMax);
 }
+
+// Found by fuzzing (fuzz/corpus/format_string/): the C library builds such a
+// field whole before our bound cuts it, seconds for the width, gigabytes for
+// the precision. Up to 4096 both still print, cut to 255 bytes.
+TEST(FormatScriptText, DropsHugeWidthsAndPrecisions) {
+    fixture::TSkarvelEffect effect;
+    const double value = 1e300;
+    EXPECT_EQ(FormatScriptText("a%999999999fb", &value, 1, effect), "ab");
+    EXPECT_EQ(FormatScriptText("a%.999999999fb", &value, 1, effect), "ab");
+    EXPECT_EQ(FormatScriptText("a%.4097eb", &value, 1, effect), "ab");
+    EXPECT_EQ(FormatScriptText("%4096d", &value, 1, effect).size(), kFormatSpecMax);
+    EXPECT_EQ(FormatScriptText("%.4096f", &value, 1, effect).size(), kFormatSpecMax);
+}

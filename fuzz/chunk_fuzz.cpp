@@ -1,0 +1,52 @@
+// Chunk restore with any bytes and any byte size, including negative ones and
+// sizes shorter than the bytes (never longer: the host owns that many). The
+// restored state must save again, save the same way twice, and play finite
+// audio.
+#include "fuzz/fuzz_plugin.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstring>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider input(data, size);
+    const uint8_t sizeMode = input.ConsumeIntegral<uint8_t>();
+    const int32_t sizeValue = input.ConsumeIntegral<int32_t>();
+    const bool markerFirst = input.ConsumeBool();
+    std::vector<uint8_t> bytes = input.ConsumeRemainingBytes<uint8_t>();
+    // Most chunks a host hands back start with the marker; let the fuzzer
+    // reach past it easily.
+    if (markerFirst && bytes.size() >= 4) std::memcpy(bytes.data(), &kChunkMarker, 4);
+
+    int32_t byteSize = static_cast<int32_t>(bytes.size());
+    switch (sizeMode % 4) {
+    case 1: byteSize = sizeValue < 0 ? sizeValue : -1 - sizeValue; break; // negative
+    case 2: // shorter than the bytes
+        if (!bytes.empty())
+            byteSize = static_cast<int32_t>(static_cast<uint32_t>(sizeValue) % bytes.size());
+        break;
+    case 3: byteSize = 0; break;
+    default: break;
+    }
+
+    fuzz::Instance plugin;
+    void* at = bytes.empty() ? nullptr : bytes.data();
+    plugin.Dispatch(vst2::effSetChunk, 0, byteSize, at);
+    plugin.Dispatch(vst2::effSetChunk, 0, byteSize, at, 1.0f); // as a preset too
+
+    void* saved = nullptr;
+    const auto savedSize = plugin.Dispatch(vst2::effGetChunk, 0, 0, &saved);
+    if (savedSize <= 0 || !saved) fuzz::Fail("no chunk after a restore");
+    const std::vector<uint8_t> first(static_cast<uint8_t*>(saved),
+                                     static_cast<uint8_t*>(saved) + savedSize);
+    plugin.Dispatch(vst2::effSetChunk, 0, savedSize, const_cast<uint8_t*>(first.data()));
+    const auto againSize = plugin.Dispatch(vst2::effGetChunk, 0, 0, &saved);
+    if (againSize != savedSize || std::memcmp(saved, first.data(), first.size()) != 0)
+        fuzz::Fail("a saved chunk restored and saved again differs");
+    for (int i = 0; i < plugin.record->numParams; ++i) {
+        const float value = plugin.record->getParameter(plugin.record, i);
+        (void)value;
+    }
+    plugin.ExpectFiniteAudio();
+    return 0;
+}

@@ -1,0 +1,93 @@
+// What every plug-in fuzz target shares: the plug-in under test (TMX-5 when
+// built with TMX_FUZZ_SURROUND, TMX-2 otherwise; one per executable, as the
+// audio path's channel count is fixed per process), a fresh instance made
+// through the entry point exactly as a host makes one, and the checks.
+//
+// A check that fails calls Fail(), which prints why and aborts: libFuzzer
+// keeps the input as a crash.
+#pragma once
+
+#include "tests/fixtures/quiet_host.h"
+#include "vst/entry_point.h"
+
+#if TMX_FUZZ_SURROUND
+#include "effects/surround/tmx5_effect.h"
+namespace fuzz {
+using Effect = tmx5::TSkarvelEffect;
+constexpr int kChannels = 6;
+} // namespace fuzz
+#else
+#include "effects/stereo/tmx2_effect.h"
+namespace fuzz {
+using Effect = tmx2::TSkarvelEffect;
+constexpr int kChannels = 2;
+} // namespace fuzz
+#endif
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace fuzz {
+
+[[noreturn]] inline void Fail(const char* what) {
+    std::fprintf(stderr, "fuzz check failed: %s\n", what);
+    std::abort();
+}
+
+// One plug-in instance, opened, at 48 kHz with blocks of 512, resumed; closed
+// (which deletes it) at the end of its scope.
+class Instance {
+  public:
+    Instance() {
+        record = VeSTPluginEntry<Effect>(fixture::QuietHost);
+        if (!record) Fail("the entry point made no instance");
+        Dispatch(vst2::effOpen);
+        Dispatch(vst2::effSetSampleRate, 0, 0, nullptr, 48000.0f);
+        Dispatch(vst2::effSetBlockSize, 0, 512);
+        Dispatch(vst2::effMainsChanged, 0, 1);
+    }
+    ~Instance() {
+        Dispatch(vst2::effMainsChanged, 0, 0);
+        Dispatch(vst2::effClose);
+    }
+    Instance(const Instance&) = delete;
+    Instance& operator=(const Instance&) = delete;
+
+    vst2::intptr Dispatch(vst2::int32 opcode, vst2::int32 index = 0, vst2::intptr value = 0,
+                          void* ptr = nullptr, float opt = 0.0f) {
+        return record->dispatcher(record, opcode, index, value, ptr, opt);
+    }
+
+    // A block of moderate noise through both paths: every output sample must
+    // be finite. What a host plays after whatever the fuzzer did.
+    void ExpectFiniteAudio() {
+        const int frames = 256;
+        std::vector<double> d(static_cast<size_t>(kChannels * frames));
+        std::vector<float> f(d.size());
+        unsigned state = 12345;
+        for (size_t i = 0; i < d.size(); ++i) {
+            state = state * 1664525u + 1013904223u;
+            d[i] = (static_cast<double>(state >> 8) / 16777216.0 - 0.5) * 1.8;
+            f[i] = static_cast<float>(d[i]);
+        }
+        double* dp[kChannels];
+        float* fp[kChannels];
+        for (int c = 0; c < kChannels; ++c) {
+            dp[c] = d.data() + c * frames;
+            fp[c] = f.data() + c * frames;
+        }
+        for (int round = 0; round < 4; ++round) {
+            record->processDoubleReplacing(record, dp, dp, frames);
+            record->processReplacing(record, fp, fp, frames);
+        }
+        for (size_t i = 0; i < d.size(); ++i)
+            if (!std::isfinite(d[i]) || !std::isfinite(f[i]))
+                Fail("a block of finite input gave a sample that is not finite");
+    }
+
+    vst2::AEffect* record = nullptr;
+};
+
+} // namespace fuzz

@@ -1,0 +1,29 @@
+// Counts heap allocations and lock operations made by one thread while it is
+// armed. The counting definitions live in audio_counters.cpp, which replaces
+// the global allocation functions and interposes the pthread locking calls
+// of the test executable it is linked into.
+//
+// Counted: every operator new/new[] (sized, aligned, nothrow); malloc,
+// calloc, realloc, aligned_alloc and posix_memalign where no sanitizer owns
+// them; pthread_mutex_lock/trylock/timedlock, pthread_rwlock_rdlock/wrlock,
+// pthread_spin_lock and sem_wait. std::mutex, std::shared_mutex and
+// std::condition_variable (whose wait needs a locked mutex) all come through
+// one of these.
+#pragma once
+
+namespace realtime {
+
+struct Counts {
+    long allocations = 0;
+    long locks = 0;
+};
+
+// Starts counting on the calling thread, from zero.
+void Arm();
+// Stops counting and answers what was counted since Arm().
+Counts Disarm();
+// Whether malloc and its relatives are counted in this build (not under
+// AddressSanitizer, which owns them).
+bool CountsMalloc();
+
+} // namespace realtime

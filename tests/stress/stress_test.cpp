@@ -1,0 +1,284 @@
+// One instance driven from three threads at once, as a host and its user do:
+//   audio  processes blocks (float and double, varying frame counts, noise
+//          with loud bursts) and checks every output sample is finite, and
+//          that the gain table the block read is exactly the table of one
+//          settings set: its entries hash to the hash of the table built
+//          afresh from the key it carries;
+//   host   writes every parameter with random values, reads parameters and
+//          their texts, saves a chunk and restores it;
+//   editor redraws the editor on the offscreen frame while dragging random
+//          faders and clicking the toggle box through the view's mouse
+//          entries.
+// Built into build-tsan (TMX_TSAN) and run there under ThreadSanitizer by the
+// test command, where any data race fails it; in the other builds it checks
+// the same things without race detection. Runs for STRESS_SECONDS (default 3)
+// per plug-in. Built once per plug-in: the audio path's channel count is
+// fixed per process.
+#include "tests/fixtures/quiet_host.h"
+#include "vst/callbacks.h"
+#include "vst/entry_point.h"
+#include "vst/vest_editor_api.h"
+
+#if TMX_STRESS_SURROUND
+#include "effects/surround/tmx5_effect.h"
+namespace fx = tmx5;
+constexpr int kChannels = 6;
+// Fader rows (x, y) of the editor, and its toggle box.
+constexpr double kFaderY[] = {40, 60, 80, 100, 150, 170, 190, 210, 230, 250, 300, 320, 340, 360};
+constexpr double kToggleX = 532, kToggleY = 417;
+#else
+#include "effects/stereo/tmx2_effect.h"
+namespace fx = tmx2;
+constexpr int kChannels = 2;
+constexpr double kFaderY[] = {40, 70, 100, 130, 160, 190, 220, 250};
+constexpr double kToggleX = 127, kToggleY = 287;
+#endif
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <random>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using Effect = fx::TSkarvelEffect;
+constexpr int kKitLeftButton = 2; // the editor kit's word for the left button
+
+double StressSeconds() {
+    const char* text = std::getenv("STRESS_SECONDS");
+    const double seconds = text ? std::atof(text) : 3.0;
+    return seconds > 0.0 ? seconds : 3.0;
+}
+
+uint64_t HashEntries(const double* entries, size_t count) {
+    uint64_t hash = 1469598103934665603ull;
+    for (size_t i = 0; i < count; ++i) {
+        uint64_t bits;
+        std::memcpy(&bits, &entries[i], sizeof bits);
+        hash = (hash ^ bits) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// The audio thread's check of the table a block read: its entries (with the
+// guard entry) must equal those built afresh from its key. References are
+// built once per key.
+class TableChecker {
+  public:
+    bool Whole(const tmx::GainTableStorage& table) {
+        const size_t count = static_cast<size_t>(table.size) + 1;
+        const uint64_t seen = HashEntries(table.entries.data(), count);
+        if (!table.key.valid) return seen == Untouched(count);
+        const auto key = std::make_tuple(table.key.slope, table.key.knee, table.key.kneeStart);
+        auto found = references.find(key);
+        if (found == references.end()) {
+            std::vector<double> built(count);
+            tmx::BuildGainTable(built.data(), table.size, table.key.slope, table.key.knee,
+                                table.key.kneeStart);
+            found = references.emplace(key, HashEntries(built.data(), count)).first;
+        }
+        return seen == found->second;
+    }
+    size_t Tables() const { return references.size(); }
+
+  private:
+    static uint64_t Untouched(size_t count) {
+        const std::vector<double> ones(count, 1.0);
+        return HashEntries(ones.data(), count);
+    }
+    std::map<std::tuple<double, double, double>, uint64_t> references;
+};
+
+class Stress : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        record = VeSTPluginEntry<Effect>(fixture::QuietHost);
+        ASSERT_NE(record, nullptr);
+        adapter = static_cast<CVeST*>(static_cast<AudioEffect*>(record->object));
+        effect = static_cast<Effect*>(VeSTGetEffect(adapter));
+        Dispatch(vst2::effOpen);
+        Dispatch(vst2::effSetSampleRate, 0, 0, nullptr, 48000.0f);
+        Dispatch(vst2::effSetBlockSize, 0, 512);
+        Dispatch(vst2::effMainsChanged, 0, 1);
+        ASSERT_EQ(Dispatch(vst2::effEditOpen), 1); // no parent window: offscreen
+    }
+    void TearDown() override {
+        if (!record) return;
+        Dispatch(vst2::effEditClose);
+        Dispatch(vst2::effMainsChanged, 0, 0);
+        Dispatch(vst2::effClose);
+    }
+    vst2::intptr Dispatch(vst2::int32 opcode, vst2::int32 index = 0, vst2::intptr value = 0,
+                          void* ptr = nullptr, float opt = 0.0f) {
+        return record->dispatcher(record, opcode, index, value, ptr, opt);
+    }
+
+    void Audio();
+    void Host();
+    void Editor();
+    void Redraw() {
+        VeSTRedraw(adapter);
+        Dispatch(vst2::effEditIdle);
+    }
+
+    vst2::AEffect* record = nullptr;
+    CVeST* adapter = nullptr;
+    Effect* effect = nullptr;
+    std::atomic<bool> stop{false};
+    // Results, each written by its own thread and read after the joins.
+    long blocks = 0, notFinite = 0, mixedTables = 0, tablesSeen = 0;
+    long parameterWrites = 0, chunkRestores = 0;
+    long redraws = 0, drags = 0, toggleClicks = 0;
+};
+
+template <typename Sample> struct AudioBuffers {
+    explicit AudioBuffers(int frames) : data(kChannels, std::vector<Sample>(frames)) {
+        for (auto& channel : data) pointers.push_back(channel.data());
+    }
+    std::vector<std::vector<Sample>> data;
+    std::vector<Sample*> pointers;
+};
+
+void Stress::Audio() {
+    constexpr int kMaxFrames = 512;
+    AudioBuffers<float> floats(kMaxFrames);
+    AudioBuffers<double> doubles(kMaxFrames);
+    std::mt19937 random(1);
+    std::uniform_real_distribution<double> noise(-1.0, 1.0);
+    std::uniform_int_distribution<int> frameCount(1, kMaxFrames);
+    TableChecker checker;
+    while (!stop.load(std::memory_order_relaxed)) {
+        const int frames = frameCount(random);
+        const double amplitude = (blocks % 16) < 4 ? 4.0 : 0.3; // loud bursts
+        const bool useFloat = (blocks & 1) != 0;
+        for (int c = 0; c < kChannels; ++c)
+            for (int j = 0; j < frames; ++j) {
+                const double x = amplitude * noise(random);
+                floats.data[c][j] = static_cast<float>(x);
+                doubles.data[c][j] = x;
+            }
+        if (useFloat)
+            record->processReplacing(record, floats.pointers.data(), floats.pointers.data(),
+                                     frames);
+        else
+            record->processDoubleReplacing(record, doubles.pointers.data(),
+                                           doubles.pointers.data(), frames);
+        for (int c = 0; c < kChannels; ++c)
+            for (int j = 0; j < frames; ++j) {
+                const double y = useFloat ? floats.data[c][j] : doubles.data[c][j];
+                if (!std::isfinite(y)) ++notFinite;
+            }
+        // The set the block read stays the front set until the next block.
+        if (!checker.Whole(effect->hand.Active().table)) ++mixedTables;
+        ++blocks;
+    }
+    tablesSeen = static_cast<long>(checker.Tables());
+}
+
+void Stress::Host() {
+    std::mt19937 random(2);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::vector<unsigned char> chunk;
+    char text[vst2::kMaxParamTextLen + 1];
+    while (!stop.load(std::memory_order_relaxed)) {
+        for (int i = 0; i < record->numParams; ++i) {
+            record->setParameter(record, i, unit(random));
+            ++parameterWrites;
+            record->getParameter(record, (i * 7) % record->numParams);
+            Dispatch(vst2::effGetParamDisplay, i, 0, text);
+        }
+        void* data = nullptr;
+        const auto size = Dispatch(vst2::effGetChunk, 0, 0, &data);
+        if (size > 0 && data)
+            chunk.assign(static_cast<unsigned char*>(data),
+                         static_cast<unsigned char*>(data) + size);
+        for (int i = 0; i < record->numParams; i += 2) record->setParameter(record, i, unit(random));
+        if (!chunk.empty()) {
+            Dispatch(vst2::effSetChunk, 0, static_cast<vst2::intptr>(chunk.size()), chunk.data());
+            ++chunkRestores;
+        }
+    }
+}
+
+void Stress::Editor() {
+    std::mt19937 random(3);
+    std::uniform_int_distribution<size_t> fader(0, sizeof kFaderY / sizeof kFaderY[0] - 1);
+    std::uniform_real_distribution<double> along(125.0, 315.0);
+    while (!stop.load(std::memory_order_relaxed)) {
+        if (drags % 4 == 3) { // a click on the toggle box
+            CallbackMouseMove(adapter, kToggleX, kToggleY, 0);
+            Redraw();
+            CallbackMouseDown(adapter, kToggleX, kToggleY, kKitLeftButton);
+            Redraw();
+            CallbackMouseUp(adapter, kToggleX, kToggleY, 0);
+            Redraw();
+            ++toggleClicks;
+        }
+        // A drag along one fader: press, three moves, release.
+        const double y = kFaderY[fader(random)] + 8.0;
+        double x = along(random);
+        CallbackMouseMove(adapter, x, y, 0);
+        Redraw();
+        CallbackMouseDown(adapter, x, y, kKitLeftButton);
+        Redraw();
+        for (int step = 0; step < 3; ++step) {
+            x = along(random);
+            CallbackMouseMove(adapter, x, y, kKitLeftButton);
+            Redraw();
+        }
+        CallbackMouseUp(adapter, x, y, 0);
+        Redraw();
+        ++drags;
+        redraws += 6;
+    }
+}
+
+// The check has teeth: a table whose upper half comes from another setting
+// is seen.
+TEST(TableChecker, SeesATableMixingTwoSettings) {
+    tmx::GainTableStorage whole(1001), other(1001);
+    whole.key = {true, 0.75, 6.0, -6.0};
+    other.key = {true, 0.5, 0.0, 0.0};
+    tmx::BuildGainTable(whole.entries.data(), whole.size, 0.75, 6.0, -6.0);
+    tmx::BuildGainTable(other.entries.data(), other.size, 0.5, 0.0, 0.0);
+    TableChecker checker;
+    EXPECT_TRUE(checker.Whole(whole));
+    EXPECT_TRUE(checker.Whole(other));
+    std::copy(other.entries.begin() + 500, other.entries.end(), whole.entries.begin() + 500);
+    EXPECT_FALSE(checker.Whole(whole));
+}
+
+TEST_F(Stress, AudioHostAndEditorThreadsAtOnce) {
+    std::thread audio([this] { Audio(); });
+    std::thread host([this] { Host(); });
+    std::thread editor([this] { Editor(); });
+    std::this_thread::sleep_for(std::chrono::duration<double>(StressSeconds()));
+    stop = true;
+    audio.join();
+    host.join();
+    editor.join();
+
+    std::printf("%ld blocks, %ld distinct tables, %ld parameter writes, %ld chunk restores, "
+                "%ld redraws, %ld drags, %ld toggle clicks\n",
+                blocks, tablesSeen, parameterWrites, chunkRestores, redraws, drags,
+                toggleClicks);
+    EXPECT_EQ(notFinite, 0) << "output samples that are not finite";
+    EXPECT_EQ(mixedTables, 0) << "blocks that read a table of no single settings set";
+    // Each thread did its part.
+    EXPECT_GT(blocks, 0);
+    EXPECT_GT(chunkRestores, 0);
+    EXPECT_GT(drags, 0);
+    EXPECT_GT(toggleClicks, 0);
+}
+
+} // namespace
