@@ -355,6 +355,7 @@ TEST_F(Tmx2, RestoredBlendBeyondItsRangeStillDivides) {
             ASSERT_GE(audio[c][i] * input[c][i], 0.0) << c << " " << i;
             ASSERT_LE(std::fabs(audio[c][i]), std::fabs(input[c][i]) + 1e-12) << c << " " << i;
         }
+}
 
 // Found by fuzzing (fuzz/corpus/tmx2_chunk/): a chunk may hold any value;
 // an output of 1e30 dB made the make-up gain infinite and every sample with
