@@ -35,10 +35,15 @@ const tmx::StringRow kStringTable[] = {
 const char* const kImageNames[] = {"tmx2_gfx\\bg.png", "tmx2_gfx\\sliderknob.png",
                                    "tmx2_gfx\\lr.png", "tmx2_gfx\\ms.png"};
 
-double SliderOrDefault(const TSkarvel& effect, int number) {
-    const tmx::SliderRow* row = tmx::FindSliderRow(kSliderTable, kSliderRows, number);
-    return tmx::FiniteOr(effect.sliders[number], row ? row->defaultValue : 0.0);
-}
+constexpr int kCopiedSliders[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+
+const tmx::CompressorTables kTables = {
+    kSliderTable,   kSliderRows,
+    {kAttack, kRelease, kRatio, kKnee, kRmsPeakRatio, kRmsTime},
+    kCopiedSliders, sizeof kCopiedSliders / sizeof kCopiedSliders[0],
+    kStringTable,   sizeof kStringTable / sizeof kStringTable[0],
+    kImageNames,    sizeof kImageNames / sizeof kImageNames[0],
+};
 
 } // namespace
 
@@ -46,129 +51,42 @@ Settings::Settings() {
     for (double& inverse : detector.inverseThreshold) inverse = 1.0;
 }
 
-TSkarvelEffect::TSkarvelEffect() : hand(Settings()) {
+TSkarvelEffect::TSkarvelEffect() : EffectBase(kTables) {
     effectName = "Stereo Blended Bus Compactor";
     productString = "TMX-2 Stereo Blended Bus Compactor";
     programName = "TMX-2 Stereo Blended Bus Compactor";
-    vendorString = "Quarry Lights";
-    vendorVersion = 1002;
     uniqueId = ('T' << 24) | ('M' << 16) | ('X' << 8) | '2';
-    numChannels = kChannels;
     editorWidth = 500;
     editorHeight = 400;
-    tmx::AddSliders(*this, kSliderTable, kSliderRows);
-    pass = tmx::DetectorPass<kChannels>(hand.Active().detector, hand.Active().table.View());
 }
 
-void TSkarvelEffect::OnOpen() {
-    std::lock_guard<std::mutex> lock(hand.writers);
-    TSkarvel::OnOpen(); // frees script memory (the table with it), empties strings
-    env.Clear();
-    derived = Derived{};
-    memoryTableKey = tmx::GainTableKey();
-    rmsDecimation = 0.0;
-    gateOpenInterval = 0.0;
-    meterLayout = MeterLayout();
-    for (SharedDouble& copy : sliderCopy) copy = 0.0;
-    serializeIndex = 0.0;
-    editor = decltype(editor)();
-    hand.RequestClear(); // detector, block state, mid and side: next block boundary
-    for (int i = 0; i < 4; ++i) SetImageName(i, kImageNames[i]);
-    tmx::RegisterStrings(*this, kStringTable, sizeof kStringTable / sizeof kStringTable[0]);
-}
-
-void TSkarvelEffect::OnInit() {
-    std::lock_guard<std::mutex> lock(hand.writers);
-    tmx::InitEnvironment(*this, env);
-    rmsDecimation = tmx::kRmsDecimation;
-    gateOpenInterval = env.sampleRate * 0.25;
-    hand.RequestStart(rmsDecimation, gateOpenInterval);
-    meterLayout.meterLeft = 410.0;
+void TSkarvelEffect::LayOutMeters() {
     meterLayout.meterTop = 6.0;
     const double columnX[2 * kChannels] = {420, 420, 440, 440};
-    for (int bar = 0; bar < 2 * kChannels; ++bar) {
-        meterLayout.meterExponent[bar] = 1.0;
-        meterLayout.meterColumnX[bar] = columnX[bar];
-    }
+    for (int bar = 0; bar < 2 * kChannels; ++bar) meterLayout.meterColumnX[bar] = columnX[bar];
     meterLayout.readoutCentreX[0] = 416.0;
     meterLayout.readoutCentreX[1] = 444.0;
 }
 
-void TSkarvelEffect::OnSlider() {
-    std::lock_guard<std::mutex> lock(hand.writers);
-    tmx::RestoreHostValues(env);
-    for (int number = 1; number <= 10; ++number) sliderCopy[number] = sliders[number].Get();
-    UpdateParametersLocked();
-}
-
-void TSkarvelEffect::UpdateParameters() {
-    std::lock_guard<std::mutex> lock(hand.writers);
-    UpdateParametersLocked();
-}
-
-void TSkarvelEffect::UpdateParametersLocked() {
+void TSkarvelEffect::DeriveOwnValues(Settings& next) {
     Derived& d = derived;
-    d.threshold = SliderOrDefault(*this, kThreshold);
-    tmx::CompressorControls raw;
-    raw.attackMs = sliders[kAttack];
-    raw.releaseMs = sliders[kRelease];
-    raw.ratio = sliders[kRatio];
-    raw.knee = sliders[kKnee];
-    raw.rmsPeakRatio = sliders[kRmsPeakRatio];
-    raw.rmsTime = sliders[kRmsTime];
-    const tmx::CompressorControls controls = tmx::SafeControls(raw, tmx::CompressorControls());
-    d.attackMs = controls.attackMs;
-    d.releaseMs = controls.releaseMs;
-    d.ratio = controls.ratio;
-    d.knee = controls.knee;
-
-    const tmx::CompressorShape shape =
-        tmx::DeriveCompressor(controls, env.sampleRate, rmsDecimation);
-    d.coefficients = shape.coefficients;
-    d.rmsTimeShape = shape.rmsTimeShape;
-    d.rmsWindowMs = shape.rmsWindowMs;
-    d.slope = shape.slope;
+    d.threshold = SliderOrDefault(kThreshold);
     d.kneeStart = d.threshold - d.knee; // the threshold lives in the table
-
-    Settings& next = hand.Back();
-    d.tableBase = kTableBase;
-    d.tableScale = kTableScale;
-    d.tableSize = kTableSize;
-    // The table goes into the set being published and into script memory
-    // (cells 1000 ...), where it lives for every other reader; it is computed
-    // only when ratio or knee (or TMX-2's threshold) changed.
-    next.table.scale = kTableScale;
-    tmx::GainTableKey key;
-    key.valid = true;
-    key.slope = d.slope;
-    key.knee = d.knee;
-    key.kneeStart = d.kneeStart;
-    tmx::PrepareGainTable(next.table, &Cell(kTableBase), memoryTableKey, key);
-
-    d.peakWeight = shape.peakWeight;
-    d.rmsWeight = shape.rmsWeight;
-    d.outputGain =
-        std::pow(10.0, tmx::SliderInRange(*this, kSliderTable, kSliderRows, kOutput) / 20.0);
-    d.channelProcessing = SliderOrDefault(*this, kChannelProcessing);
-    d.channelLink = SliderOrDefault(*this, kChannelLink) / 100.0;
+    d.outputGain = std::pow(10.0, SliderInRange(kOutput) / 20.0);
+    d.channelProcessing = SliderOrDefault(kChannelProcessing);
+    d.channelLink = SliderOrDefault(kChannelLink) / 100.0;
     d.channelLinkComplement = 1.0 - d.channelLink;
 
-    next.detector.coefficients = d.coefficients;
-    next.detector.rmsWeight = d.rmsWeight;
-    next.detector.peakWeight = d.peakWeight;
     next.outputGain = d.outputGain;
     next.channelProcessing = d.channelProcessing;
     next.channelLink = d.channelLink;
     next.channelLinkComplement = d.channelLinkComplement;
-    hand.Publish();
 }
 
-void TSkarvelEffect::OnBlock() {
-    if (hand.BeginBlock() & tmx::StateRequests::kClear) mid = side = 0.0;
-    pass = tmx::DetectorPass<kChannels>(hand.Active().detector, hand.Active().table.View());
+void TSkarvelEffect::BeginOwnBlock(uint32_t taken) {
+    if (taken & tmx::StateRequests::kClear) mid = side = 0.0;
     // "Stereo" inside the dead band around 0, "M/S" otherwise.
     midSide = ScriptTrue(hand.Active().channelProcessing);
-    tmx::RunBlockHook(*this, env, hand.block);
 }
 
 void TSkarvelEffect::DetectSample() {
@@ -206,7 +124,5 @@ void TSkarvelEffect::OnSample() {
     samples[0] = left * active.outputGain;
     samples[1] = right * active.outputGain;
 }
-
-void TSkarvelEffect::OnSerialize() { tmx::RunSerializeHook(*this, serializeIndex); }
 
 } // namespace tmx2

@@ -45,11 +45,13 @@ const char* const kImageNames[] = {"tmx5_gfx\\bg.png", "tmx5_gfx\\sliderknob.png
 // Sliders 1-4, 6-12 and 14-17: the ones the editor shows.
 constexpr int kCopiedSliders[] = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17};
 
-// The slider's value, or its default when the value is not finite.
-double SliderOrDefault(const TSkarvel& effect, int number) {
-    const tmx::SliderRow* row = tmx::FindSliderRow(kSliderTable, kSliderRows, number);
-    return tmx::FiniteOr(effect.sliders[number], row ? row->defaultValue : 0.0);
-}
+const tmx::CompressorTables kTables = {
+    kSliderTable,   kSliderRows,
+    {kAttack, kRelease, kRatio, kKnee, kRmsPeakRatio, kRmsTime},
+    kCopiedSliders, sizeof kCopiedSliders / sizeof kCopiedSliders[0],
+    kStringTable,   sizeof kStringTable / sizeof kStringTable[0],
+    kImageNames,    sizeof kImageNames / sizeof kImageNames[0],
+};
 
 } // namespace
 
@@ -60,130 +62,42 @@ Settings::Settings() {
     }
 }
 
-TSkarvelEffect::TSkarvelEffect() : hand(Settings()) {
+TSkarvelEffect::TSkarvelEffect() : EffectBase(kTables) {
     effectName = "5.1 Blended Bus Compactor";
     productString = "TMX-5 5.1 Blended Bus Compactor";
     programName = "TMX-5 5.1 Blended Bus Compactor";
-    vendorString = "Quarry Lights";
-    vendorVersion = 1002;
     uniqueId = ('T' << 24) | ('M' << 16) | ('X' << 8) | '5';
-    numChannels = kChannels;
     editorWidth = 590;
     editorHeight = 450;
-    tmx::AddSliders(*this, kSliderTable, kSliderRows);
-    pass = tmx::DetectorPass<kChannels>(hand.Active().detector, hand.Active().table.View());
 }
 
-void TSkarvelEffect::OnOpen() {
-    std::lock_guard<std::mutex> lock(hand.writers);
-    TSkarvel::OnOpen(); // frees script memory (the table with it), empties strings
-    env.Clear();
-    derived = Derived{};
-    memoryTableKey = tmx::GainTableKey();
-    rmsDecimation = 0.0;
-    gateOpenInterval = 0.0;
-    meterLayout = MeterLayout();
-    for (SharedDouble& copy : sliderCopy) copy = 0.0;
-    serializeIndex = 0.0;
-    editor = decltype(editor)();
-    hand.RequestClear(); // detector and block state, at the next block boundary
-    for (int i = 0; i < 4; ++i) SetImageName(i, kImageNames[i]);
-    tmx::RegisterStrings(*this, kStringTable, sizeof kStringTable / sizeof kStringTable[0]);
-}
-
-void TSkarvelEffect::OnInit() {
-    std::lock_guard<std::mutex> lock(hand.writers);
-    tmx::InitEnvironment(*this, env);
-    rmsDecimation = tmx::kRmsDecimation;
-    gateOpenInterval = env.sampleRate * 0.25;
-    hand.RequestStart(rmsDecimation, gateOpenInterval);
-    meterLayout.meterLeft = 410.0;
+void TSkarvelEffect::LayOutMeters() {
     meterLayout.meterTop = 5.0;
-    for (int bar = 0; bar < 2 * kChannels; ++bar) {
-        meterLayout.meterExponent[bar] = 1.0;
+    for (int bar = 0; bar < 2 * kChannels; ++bar)
         meterLayout.meterColumnX[bar] = 420.0 + 20.0 * (bar / 2);
-    }
     for (int column = 0; column < kChannels; ++column)
         meterLayout.readoutCentreX[column] = 420.0 + 20.0 * column;
 }
 
-void TSkarvelEffect::OnSlider() {
-    std::lock_guard<std::mutex> lock(hand.writers);
-    tmx::RestoreHostValues(env);
-    for (int number : kCopiedSliders) sliderCopy[number] = sliders[number].Get();
-    UpdateParametersLocked();
-}
-
-void TSkarvelEffect::UpdateParameters() {
-    std::lock_guard<std::mutex> lock(hand.writers);
-    UpdateParametersLocked();
-}
-
-void TSkarvelEffect::UpdateParametersLocked() {
+void TSkarvelEffect::DeriveOwnValues(Settings& next) {
     Derived& d = derived;
     for (int g = 0; g < kGroups; ++g)
-        d.inverseThreshold[g] = std::pow(10.0, -SliderOrDefault(*this, kThresholdSlider[g]) / 20.0);
-
-    tmx::CompressorControls raw;
-    raw.attackMs = sliders[kAttack];
-    raw.releaseMs = sliders[kRelease];
-    raw.ratio = sliders[kRatio];
-    raw.knee = sliders[kKnee];
-    raw.rmsPeakRatio = sliders[kRmsPeakRatio];
-    raw.rmsTime = sliders[kRmsTime];
-    const tmx::CompressorControls controls = tmx::SafeControls(raw, tmx::CompressorControls());
-    d.attackMs = controls.attackMs;
-    d.releaseMs = controls.releaseMs;
-    d.ratio = controls.ratio;
-    d.knee = controls.knee;
-
-    const tmx::CompressorShape shape =
-        tmx::DeriveCompressor(controls, env.sampleRate, rmsDecimation);
-    d.coefficients = shape.coefficients;
-    d.rmsTimeShape = shape.rmsTimeShape;
-    d.rmsWindowMs = shape.rmsWindowMs;
-    d.slope = shape.slope;
-    d.kneeStart = 0.0 - d.knee;
-
-    Settings& next = hand.Back();
-    d.tableBase = kTableBase;
-    d.tableScale = kTableScale;
-    d.tableSize = kTableSize;
-    // The table goes into the set being published and into script memory
-    // (cells 1000 ...), where it lives for every other reader; it is computed
-    // only when ratio or knee (or TMX-2's threshold) changed.
-    next.table.scale = kTableScale;
-    tmx::GainTableKey key;
-    key.valid = true;
-    key.slope = d.slope;
-    key.knee = d.knee;
-    key.kneeStart = d.kneeStart;
-    tmx::PrepareGainTable(next.table, &Cell(kTableBase), memoryTableKey, key);
-
-    d.peakWeight = shape.peakWeight;
-    d.rmsWeight = shape.rmsWeight;
+        d.inverseThreshold[g] = std::pow(10.0, -SliderOrDefault(kThresholdSlider[g]) / 20.0);
+    d.kneeStart = 0.0 - d.knee; // the table is relative to the threshold
     for (int g = 0; g < kGroups; ++g)
-        d.outputGain[g] = std::pow(
-            10.0, tmx::SliderInRange(*this, kSliderTable, kSliderRows, kOutputSlider[g]) / 20.0);
-    d.channelMode = SliderOrDefault(*this, kChannelMode);
+        d.outputGain[g] = std::pow(10.0, SliderInRange(kOutputSlider[g]) / 20.0);
+    d.channelMode = SliderOrDefault(kChannelMode);
 
-    next.detector.coefficients = d.coefficients;
-    next.detector.rmsWeight = d.rmsWeight;
-    next.detector.peakWeight = d.peakWeight;
     for (int c = 0; c < kChannels; ++c) {
         next.detector.inverseThreshold[c] = d.inverseThreshold[kChannelGroup[c]];
         next.outputGain[c] = d.outputGain[kChannelGroup[c]];
     }
     next.channelMode = d.channelMode;
-    hand.Publish();
 }
 
-void TSkarvelEffect::OnBlock() {
-    hand.BeginBlock();
-    pass = tmx::DetectorPass<kChannels>(hand.Active().detector, hand.Active().table.View());
+void TSkarvelEffect::BeginOwnBlock(uint32_t) {
     // "SMPTE ITU" inside the dead band around 0, "FILM" otherwise.
     filmOrder = ScriptTrue(hand.Active().channelMode);
-    tmx::RunBlockHook(*this, env, hand.block);
 }
 
 void TSkarvelEffect::DetectSample() { tmx::DetectSample(hand.bank, pass); }
@@ -208,7 +122,5 @@ void TSkarvelEffect::OnSample() {
     else
         RouteAndCompress<kSmpteItuPosition>();
 }
-
-void TSkarvelEffect::OnSerialize() { tmx::RunSerializeHook(*this, serializeIndex); }
 
 } // namespace tmx5

@@ -3,19 +3,10 @@
 // (L/R, C, LFE, Ls/Rs) with their own thresholds and output gains, and the
 // "SMPTE ITU" / "FILM" channel orders.
 //
-// Threads: OnOpen, OnInit, OnSlider and UpdateParameters are writers: they
-// hold hand.writers and publish whole settings sets. OnBlock and OnSample run
-// on the audio thread and read only the set picked up at the block boundary
-// and the detector state they own (see effects/common/compressor_handover.h).
+// Threads: as every compressor (effects/common/compressor_effect.h).
 #pragma once
 
-#include "effects/common/compressor_core.h"
-#include "effects/common/compressor_handover.h"
-#include "effects/common/editor_variables.h"
-#include "effects/common/effect_hooks.h"
-#include "effects/common/script_widgets.h"
-#include "runtime/builtins.h"
-#include "runtime/skarvel.h"
+#include "effects/common/compressor_effect.h"
 
 #include <cstdint>
 
@@ -24,8 +15,7 @@ namespace tmx5 {
 constexpr int kChannels = 6;
 constexpr int kGroups = 4;
 constexpr int32_t kTableSize = 39000;
-constexpr int32_t kTableBase = 1000;
-constexpr double kTableScale = 100.0;
+using tmx::kTableBase;
 
 // Channels in detector order, and the group each belongs to.
 enum Channel { kL, kR, kC, kLFE, kLs, kRs };
@@ -59,76 +49,32 @@ struct Settings {
     Settings(); // pass-through: table all 1, peak path only, unit gains
 };
 
-class TSkarvelEffect : public TSkarvel,
-                       public CSkarvelBuiltins<TSkarvelEffect>,
-                       public tmx::CScriptWidgets<TSkarvelEffect> {
+// Derived values, written by UpdateParameters under hand.writers.
+struct Derived : tmx::CompressorValues {
+    double inverseThreshold[kGroups];
+    double outputGain[kGroups];
+    double channelMode;
+};
+
+class TSkarvelEffect;
+// Faders 14, sliderCopy by slider number (1 to 17).
+using EffectBase = tmx::CompressorEffect<TSkarvelEffect, kChannels, Settings, Derived, 14, 18>;
+
+class TSkarvelEffect : public EffectBase {
   public:
     TSkarvelEffect();
 
-    void OnSlider() override;
-    void OnBlock() override;
     void OnSample() override;
-    void OnOpen() override;
-    void OnInit() override;
-    void OnSerialize() override;
     void OnGfx() override; // the editor (tmx5_editor.cpp), editor's thread
 
-    // Recomputes every derived value and the gain table from the sliders and
-    // publishes them to the audio thread. Any thread but the audio thread.
-    void UpdateParameters();
     // One frame of the six detectors (audio thread).
     void DetectSample();
 
-    // ---- variables (all 0 after OnOpen)
-    tmx::EnvironmentVariables env;
-
-    // Derived values, written by UpdateParameters under hand.writers.
-    struct Derived {
-        double inverseThreshold[kGroups];
-        double attackMs, releaseMs, ratio, knee;
-        double slope, kneeStart;
-        double rmsTimeShape, rmsWindowMs;
-        double peakWeight, rmsWeight;
-        double outputGain[kGroups];
-        double channelMode;
-        double tableBase, tableScale, tableSize;
-        tmx::DetectorCoefficients coefficients; // every channel's set
-    } derived{};
-    // What the table in script memory was built from (none after OnOpen).
-    tmx::GainTableKey memoryTableKey;
-    // Set by OnInit for UpdateParameters (the detector gets them as requests).
-    double rmsDecimation = 0.0;
-    double gateOpenInterval = 0.0;
-
-    // Meter layout, set by OnInit, read by the editor.
-    struct MeterLayout {
-        SharedDouble meterLeft, meterTop;
-        SharedDouble meterExponent[2 * kChannels];
-        SharedDouble meterColumnX[2 * kChannels];
-        SharedDouble readoutCentreX[kChannels];
-    } meterLayout;
-
-    // What the editor's widgets show, by slider number.
-    SharedDouble sliderCopy[18];
-
-    double serializeIndex = 0.0;
-
-    // The editor's variables (editor's thread), and the names the drawing
-    // built-ins and widgets use for the colour and font variables.
-    tmx::EditorVariables<14, kChannels> editor;
-    SharedDouble& colourR = env.colourR;
-    SharedDouble& colourG = env.colourG;
-    SharedDouble& colourB = env.colourB;
-    SharedDouble& colourA = env.colourA;
-    SharedDouble& currentFont = env.currentFont;
-
-    // Hand-over between writers and the audio thread, with the detector and
-    // block state the audio thread owns and the meter snapshot.
-    tmx::CompressorHandOver<kChannels, Settings> hand;
-
   private:
-    void UpdateParametersLocked();
-    tmx::DetectorPass<kChannels> pass; // audio thread: what this block's frames read
+    friend EffectBase;
+    void LayOutMeters();
+    void DeriveOwnValues(Settings& next);
+    void BeginOwnBlock(uint32_t taken);
     template <const int (&position)[kChannels]> void RouteAndCompress();
     bool filmOrder = false; // audio thread, set per block
 };

@@ -1,0 +1,255 @@
+// The effect class both compressors are built on: the members they share and
+// the hooks whose bodies are the same for both (OnOpen, OnInit, OnSlider,
+// UpdateParameters, OnBlock's hand-over step, OnSerialize). Each effect
+// derives from CompressorEffect<itself, ...>, passes its tables to the
+// constructor and supplies its own parts as private members that this class
+// calls (the effect declares it a friend):
+//   void LayOutMeters();               // OnInit, under hand.writers
+//   void DeriveOwnValues(Settings&);   // thresholds, knee start, gains,
+//                                      // routing; before the gain table
+//   void BeginOwnBlock(uint32_t taken); // OnBlock, after the pick-up
+//
+// Threads: OnOpen, OnInit, OnSlider and UpdateParameters are writers: they
+// hold hand.writers and publish whole settings sets. OnBlock and OnSample run
+// on the audio thread and read only the set picked up at the block boundary
+// and the detector state they own (see compressor_handover.h).
+#pragma once
+
+#include "effects/common/compressor_core.h"
+#include "effects/common/compressor_handover.h"
+#include "effects/common/editor_variables.h"
+#include "effects/common/effect_hooks.h"
+#include "effects/common/script_widgets.h"
+#include "runtime/builtins.h"
+#include "runtime/script_value.h"
+#include "runtime/shared_value.h"
+#include "runtime/skarvel.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+
+namespace tmx {
+
+// Where the gain table lives in script memory (cells 1000 ...) and its step.
+constexpr int32_t kTableBase = 1000;
+constexpr double kTableScale = 100.0;
+
+// The slider numbers of the controls both compressors have.
+struct ControlSliders {
+    int32_t attack, release, ratio, knee, rmsPeakRatio, rmsTime;
+};
+
+// An effect's constant tables, as CompressorEffect reads them.
+struct CompressorTables {
+    const SliderRow* sliders;
+    size_t sliderCount;
+    ControlSliders controls;
+    const int* copiedSliders; // the sliders OnSlider copies into sliderCopy
+    size_t copiedCount;
+    const StringRow* strings;
+    size_t stringCount;
+    const char* const* imageNames;
+    int imageCount;
+};
+
+// Derived values both compressors have, written by UpdateParameters under
+// hand.writers; each effect's own Derived adds its thresholds, gains and
+// routing.
+struct CompressorValues {
+    double attackMs, releaseMs, ratio, knee;
+    double slope, kneeStart;
+    double rmsTimeShape, rmsWindowMs;
+    double peakWeight, rmsWeight;
+    double tableBase, tableScale, tableSize;
+    DetectorCoefficients coefficients; // every channel's set
+};
+
+// Meter layout, set by OnInit, read by the editor. Bars in the order total 1,
+// RMS 1, total 2, RMS 2, ...
+template <int Channels> struct MeterLayout {
+    SharedDouble meterLeft, meterTop;
+    SharedDouble meterExponent[2 * Channels];
+    SharedDouble meterColumnX[2 * Channels];
+    SharedDouble readoutCentreX[Channels];
+};
+
+template <class Effect, int Channels, class Settings, class Derived, int Faders, int SliderSlots>
+class CompressorEffect : public TSkarvel,
+                         public CSkarvelBuiltins<Effect>,
+                         public CScriptWidgets<Effect> {
+    const CompressorTables& tables;
+
+  public:
+    explicit CompressorEffect(const CompressorTables& tablesIn)
+        : tables(tablesIn), hand(Settings()) {
+        vendorString = "Quarry Lights";
+        vendorVersion = 1002;
+        numChannels = Channels;
+        AddSliders(*this, tables.sliders, tables.sliderCount);
+        pass = DetectorPass<Channels>(hand.Active().detector, hand.Active().table.View());
+    }
+
+    void OnOpen() override {
+        std::lock_guard<std::mutex> lock(hand.writers);
+        TSkarvel::OnOpen(); // frees script memory (the table with it), empties strings
+        env.Clear();
+        derived = Derived{};
+        memoryTableKey = GainTableKey();
+        rmsDecimation = 0.0;
+        gateOpenInterval = 0.0;
+        meterLayout = MeterLayout<Channels>();
+        for (SharedDouble& copy : sliderCopy) copy = 0.0;
+        serializeIndex = 0.0;
+        editor = decltype(editor)();
+        hand.RequestClear(); // detector, block state, own scratch: next block boundary
+        for (int i = 0; i < tables.imageCount; ++i) SetImageName(i, tables.imageNames[i]);
+        RegisterStrings(*this, tables.strings, tables.stringCount);
+    }
+
+    void OnInit() override {
+        std::lock_guard<std::mutex> lock(hand.writers);
+        InitEnvironment(*this, env);
+        rmsDecimation = kRmsDecimation;
+        gateOpenInterval = env.sampleRate * 0.25;
+        hand.RequestStart(rmsDecimation, gateOpenInterval);
+        meterLayout.meterLeft = 410.0;
+        for (SharedDouble& exponent : meterLayout.meterExponent) exponent = 1.0;
+        Self().LayOutMeters();
+    }
+
+    void OnSlider() override {
+        std::lock_guard<std::mutex> lock(hand.writers);
+        RestoreHostValues(env);
+        for (size_t i = 0; i < tables.copiedCount; ++i) {
+            const int number = tables.copiedSliders[i];
+            sliderCopy[number] = sliders[number].Get();
+        }
+        UpdateParametersLocked();
+    }
+
+    void OnBlock() override {
+        const uint32_t taken = hand.BeginBlock();
+        pass = DetectorPass<Channels>(hand.Active().detector, hand.Active().table.View());
+        Self().BeginOwnBlock(taken);
+        RunBlockHook(*this, env, hand.block);
+    }
+
+    void OnSerialize() override { RunSerializeHook(*this, serializeIndex); }
+
+    // Recomputes every derived value and the gain table from the sliders and
+    // publishes them to the audio thread. Any thread but the audio thread.
+    void UpdateParameters() {
+        std::lock_guard<std::mutex> lock(hand.writers);
+        UpdateParametersLocked();
+    }
+
+    // ---- variables (all 0 after OnOpen)
+    EnvironmentVariables env;
+    Derived derived{};
+    // What the table in script memory was built from (none after OnOpen).
+    GainTableKey memoryTableKey;
+    // Set by OnInit for UpdateParameters (the detector gets them as requests).
+    double rmsDecimation = 0.0;
+    double gateOpenInterval = 0.0;
+    MeterLayout<Channels> meterLayout;
+    // What the editor's widgets show, by slider number.
+    SharedDouble sliderCopy[SliderSlots];
+    double serializeIndex = 0.0;
+
+    // The editor's variables (editor's thread), and the names the drawing
+    // built-ins and widgets use for the colour and font variables.
+    EditorVariables<Faders, Channels> editor;
+    SharedDouble& colourR = env.colourR;
+    SharedDouble& colourG = env.colourG;
+    SharedDouble& colourB = env.colourB;
+    SharedDouble& colourA = env.colourA;
+    SharedDouble& currentFont = env.currentFont;
+
+    // Hand-over between writers and the audio thread, with the detector and
+    // block state the audio thread owns and the meter snapshot.
+    CompressorHandOver<Channels, Settings> hand;
+
+  protected:
+    // The body of UpdateParameters, under hand.writers.
+    void UpdateParametersLocked() {
+        Derived& d = derived;
+        const CompressorShape shape = DeriveSharedValues();
+        Settings& next = hand.Back();
+        Self().DeriveOwnValues(next);
+
+        d.tableBase = kTableBase;
+        d.tableScale = kTableScale;
+        d.tableSize = next.table.size;
+        // The table goes into the set being published and into script memory
+        // (cells 1000 ...), where it lives for every other reader; it is
+        // computed only when what it is built from changed.
+        next.table.scale = kTableScale;
+        GainTableKey key;
+        key.valid = true;
+        key.slope = d.slope;
+        key.knee = d.knee;
+        key.kneeStart = d.kneeStart;
+        PrepareGainTable(next.table, &Cell(kTableBase), memoryTableKey, key);
+
+        d.peakWeight = shape.peakWeight;
+        d.rmsWeight = shape.rmsWeight;
+        next.detector.coefficients = d.coefficients;
+        next.detector.rmsWeight = d.rmsWeight;
+        next.detector.peakWeight = d.peakWeight;
+        hand.Publish();
+    }
+
+    // The editor's step after its widgets: when a widget changed a value, the
+    // settings are recomputed and published once, however many changed.
+    // Answers derived.*routing read under the same lock.
+    double RecomputeAfterEdits(double Derived::*routing) {
+        std::lock_guard<std::mutex> lock(hand.writers);
+        if (ScriptTrue(editor.parametersChanged)) {
+            UpdateParametersLocked();
+            editor.parametersChanged = 0.0;
+        }
+        return derived.*routing;
+    }
+
+    // The slider's value, or its default when the value is not finite.
+    double SliderOrDefault(int number) const {
+        const SliderRow* row = FindSliderRow(tables.sliders, tables.sliderCount, number);
+        return FiniteOr(sliders[number], row ? row->defaultValue : 0.0);
+    }
+    double SliderInRange(int number) const {
+        return tmx::SliderInRange(*this, tables.sliders, tables.sliderCount, number);
+    }
+
+    DetectorPass<Channels> pass; // audio thread: what this block's frames read
+
+  private:
+    Effect& Self() { return static_cast<Effect&>(*this); }
+
+    // The controls both compressors have, held safe, and what they turn into.
+    CompressorShape DeriveSharedValues() {
+        Derived& d = derived;
+        const ControlSliders& number = tables.controls;
+        CompressorControls raw;
+        raw.attackMs = sliders[number.attack];
+        raw.releaseMs = sliders[number.release];
+        raw.ratio = sliders[number.ratio];
+        raw.knee = sliders[number.knee];
+        raw.rmsPeakRatio = sliders[number.rmsPeakRatio];
+        raw.rmsTime = sliders[number.rmsTime];
+        const CompressorControls controls = SafeControls(raw, CompressorControls());
+        d.attackMs = controls.attackMs;
+        d.releaseMs = controls.releaseMs;
+        d.ratio = controls.ratio;
+        d.knee = controls.knee;
+
+        const CompressorShape shape = DeriveCompressor(controls, env.sampleRate, rmsDecimation);
+        d.coefficients = shape.coefficients;
+        d.rmsTimeShape = shape.rmsTimeShape;
+        d.rmsWindowMs = shape.rmsWindowMs;
+        d.slope = shape.slope;
+        return shape;
+    }
+};
+
+} // namespace tmx
