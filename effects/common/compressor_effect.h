@@ -81,6 +81,8 @@ class CompressorEffect : public TSkarvel,
     const CompressorTables& tables;
 
   public:
+    static constexpr int kEffectChannels = Channels;
+
     explicit CompressorEffect(const CompressorTables& tablesIn)
         : tables(tablesIn), hand(Settings()) {
         vendorString = "Quarry Lights";

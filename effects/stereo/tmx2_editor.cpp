@@ -4,11 +4,9 @@
 // redraw by OnGfx on the editor's thread.
 //
 // Threads: as the TMX-5 editor (effects/surround/tmx5_editor.cpp).
-#include "effects/common/editor_steps.h"
+#include "effects/common/editor_frame.h"
 #include "effects/stereo/tmx2_effect.h"
 #include "runtime/script_value.h"
-
-#include <mutex>
 
 namespace tmx2 {
 
@@ -33,82 +31,24 @@ constexpr int kFadersBeforeToggle = 7;
 constexpr double kToggleLeft = 122.0;
 constexpr double kToggleTop = 282.0;
 
-constexpr int kBackgroundImage = 0;
-constexpr int kModeLabelImage[2] = {2, 3}; // "lr.png" Stereo, "ms.png" M/S
-constexpr int kCourierNewId = 10001;
-constexpr int kFaderFontId = 10015;   // "Arial", 14
-constexpr int kReadoutFontId = 10035; // "Arial", 12
-constexpr int kBuildFontId = 10036;   // "Arial", 12
-constexpr double kBuildTextX = 315.0;
-constexpr double kBuildTextY = 376.0;
-constexpr double kLabelOffsetX = 10.0;  // from meterLeft
-constexpr double kLabelOffsetY = 343.0; // from meterTop
+constexpr tmx::EditorLayout kLayout = {
+    kFaders, 9, kFadersBeforeToggle, kChannelProcessing, kToggleLeft, kToggleTop,
+    10035, // readout font, "Arial"
+    10036, // build text font, "Arial"
+    315.0, 376.0, // build text
+};
+
+// Meter columns show channel 1 (left or mid) and 2 (right or side) in order.
+constexpr int kColumnChannel[kChannels] = {0, 1};
+// Mode label images 2 "lr.png" (Stereo) and 3 "ms.png" (M/S).
 
 } // namespace
 
 void TSkarvelEffect::OnGfx() {
-    tmx::CopyMouse(*this);
-
-    colourR = colourG = colourB = 0.0;
-    colourA = 1.0;
-    drawX = drawY = 0.0;
-    SetFont(0, kCourierNewId, 13, 0);
-
-    colourR = colourG = colourB = 1.0;
-    drawX = drawY = 0.0;
-    DrawImage(kBackgroundImage, 0, 0, 0, 0);
-
-    SetFont(1, kFaderFontId, 14, 0);
-    for (int i = 0; i < kFadersBeforeToggle; ++i)
-        tmx::RunFader(*this, kFaders[i], editor.sliderState[i]);
-    tmx::RunToggleBox(*this, kChannelProcessing, kToggleLeft, kToggleTop);
-    for (int i = kFadersBeforeToggle; i < 9; ++i)
-        tmx::RunFader(*this, kFaders[i], editor.sliderState[i]);
-
-    double channelProcessing;
-    {
-        std::lock_guard<std::mutex> lock(hand.writers);
-        if (ScriptTrue(editor.parametersChanged)) {
-            UpdateParametersLocked(); // once, however many widgets changed
-            editor.parametersChanged = 0.0;
-        }
-        channelProcessing = derived.channelProcessing;
-    }
-
-    const tmx::MeterSnapshot<kChannels>& meters = hand.meters;
-    const double rmsWeight = meters.rmsWeight;
-    for (int c = 0; c < kChannels; ++c) {
-        editor.meterTotalGain[c] = 1.0 / meters.gainDivisor[c];
-        // The gain with the peak path at 1 (no peak reduction).
-        editor.meterRmsGain[c] = 1.0 / (meters.rmsPart[c] + (1.0 - rmsWeight));
-    }
-
-    SetFont(1, kReadoutFontId, 12, 0);
-    colourR = 0.4;
-    colourG = 0.9;
-    colourB = 0.4;
-    colourA = 0.5;
-    for (int c = 0; c < kChannels; ++c)
-        DrawMeter(editor.meterTotalGain[c], editor.totalBar[c], meterLayout.meterColumnX[2 * c],
-                  meterLayout.meterExponent[2 * c]);
-    colourA = 1.0;
-    for (int c = 0; c < kChannels; ++c)
-        DrawMeter(editor.meterRmsGain[c], editor.rmsBar[c], meterLayout.meterColumnX[2 * c + 1],
-                  meterLayout.meterExponent[2 * c + 1]);
-    for (int c = 0; c < kChannels; ++c)
-        DrawReductionReadout(editor.meterTotalGain[c], editor.readout[c],
-                             meterLayout.readoutCentreX[c]);
-
-    drawX = meterLayout.meterLeft + kLabelOffsetX;
-    drawY = meterLayout.meterTop + kLabelOffsetY;
-    DrawImage(kModeLabelImage[ScriptTrue(channelProcessing) ? 1 : 0], 0, 0, 0, 0);
-
-    drawX = kBuildTextX;
-    drawY = kBuildTextY;
-    colourR = colourG = colourB = 1.0;
-    colourA = 0.2;
-    SetFont(1, kBuildFontId, 12, 0);
-    DrawString(env.buildTextId);
+    tmx::RunWidgets(*this, kLayout);
+    const double channelProcessing = RecomputeAfterEdits(&Derived::channelProcessing);
+    tmx::DrawMeters(*this, kLayout, kColumnChannel);
+    tmx::DrawLabelAndBuildText(*this, kLayout, ScriptTrue(channelProcessing) ? 1 : 0);
 }
 
 } // namespace tmx2

@@ -8,11 +8,9 @@
 // recomputed and published once, after all widgets, through the same
 // hand-over as a host write. The meters read what the audio thread published
 // at its last block boundary.
-#include "effects/common/editor_steps.h"
+#include "effects/common/editor_frame.h"
 #include "effects/surround/tmx5_effect.h"
 #include "runtime/script_value.h"
-
-#include <mutex>
 
 namespace tmx5 {
 
@@ -47,86 +45,22 @@ constexpr double kToggleTop = 412.0;
 constexpr int kColumnChannel[2][kChannels] = {{kL, kR, kC, kLFE, kLs, kRs},
                                               {kL, kC, kR, kLs, kRs, kLFE}};
 
-// Images and strings.
-constexpr int kBackgroundImage = 0;
-constexpr int kModeLabelImage[2] = {2, 3}; // "sur1.png" SMPTE ITU, "sur2.png" FILM
-constexpr int kCourierNewId = 10001;
-constexpr int kFaderFontId = 10015;   // "Arial", 14
-constexpr int kReadoutFontId = 10045; // "Arial", 12
-constexpr int kBuildFontId = 10046;   // "Arial", 12
-constexpr double kBuildTextX = 317.0;
-constexpr double kBuildTextY = 425.0;
-constexpr double kLabelOffsetX = 10.0;  // from meterLeft
-constexpr double kLabelOffsetY = 343.0; // from meterTop
+constexpr tmx::EditorLayout kLayout = {
+    kFaders, 14, kFadersBeforeToggle, kChannelMode, kToggleLeft, kToggleTop,
+    10045, // readout font, "Arial"
+    10046, // build text font, "Arial"
+    317.0, 425.0, // build text
+};
+// Mode label images 2 "sur1.png" (SMPTE ITU) and 3 "sur2.png" (FILM).
 
 } // namespace
 
 void TSkarvelEffect::OnGfx() {
-    tmx::CopyMouse(*this);
-
-    colourR = colourG = colourB = 0.0;
-    colourA = 1.0;
-    drawX = drawY = 0.0;
-    SetFont(0, kCourierNewId, 13, 0);
-
-    colourR = colourG = colourB = 1.0;
-    drawX = drawY = 0.0;
-    DrawImage(kBackgroundImage, 0, 0, 0, 0);
-
-    SetFont(1, kFaderFontId, 14, 0);
-    for (int i = 0; i < kFadersBeforeToggle; ++i)
-        tmx::RunFader(*this, kFaders[i], editor.sliderState[i]);
-    tmx::RunToggleBox(*this, kChannelMode, kToggleLeft, kToggleTop);
-    for (int i = kFadersBeforeToggle; i < 14; ++i)
-        tmx::RunFader(*this, kFaders[i], editor.sliderState[i]);
-
-    double channelMode;
-    {
-        std::lock_guard<std::mutex> lock(hand.writers);
-        if (ScriptTrue(editor.parametersChanged)) {
-            UpdateParametersLocked(); // once, however many widgets changed
-            editor.parametersChanged = 0.0;
-        }
-        channelMode = derived.channelMode;
-    }
-
-    const tmx::MeterSnapshot<kChannels>& meters = hand.meters;
-    const double rmsWeight = meters.rmsWeight;
-    for (int c = 0; c < kChannels; ++c) {
-        editor.meterTotalGain[c] = 1.0 / meters.gainDivisor[c];
-        // The gain with the peak path at 1 (no peak reduction).
-        editor.meterRmsGain[c] = 1.0 / (meters.rmsPart[c] + (1.0 - rmsWeight));
-    }
-
-    SetFont(1, kReadoutFontId, 12, 0);
-    const bool film = ScriptTrue(channelMode);
-    const int* channelOf = kColumnChannel[film ? 1 : 0];
-    colourR = 0.4;
-    colourG = 0.9;
-    colourB = 0.4;
-    colourA = 0.5;
-    for (int column = 0; column < kChannels; ++column)
-        DrawMeter(editor.meterTotalGain[channelOf[column]], editor.totalBar[column],
-                  meterLayout.meterColumnX[2 * column], meterLayout.meterExponent[2 * column]);
-    colourA = 1.0;
-    for (int column = 0; column < kChannels; ++column)
-        DrawMeter(editor.meterRmsGain[channelOf[column]], editor.rmsBar[column],
-                  meterLayout.meterColumnX[2 * column + 1],
-                  meterLayout.meterExponent[2 * column + 1]);
-    for (int column = 0; column < kChannels; ++column)
-        DrawReductionReadout(editor.meterTotalGain[channelOf[column]], editor.readout[column],
-                             meterLayout.readoutCentreX[column]);
-
-    drawX = meterLayout.meterLeft + kLabelOffsetX;
-    drawY = meterLayout.meterTop + kLabelOffsetY;
-    DrawImage(kModeLabelImage[film ? 1 : 0], 0, 0, 0, 0);
-
-    drawX = kBuildTextX;
-    drawY = kBuildTextY;
-    colourR = colourG = colourB = 1.0;
-    colourA = 0.2;
-    SetFont(1, kBuildFontId, 12, 0);
-    DrawString(env.buildTextId);
+    tmx::RunWidgets(*this, kLayout);
+    const double channelMode = RecomputeAfterEdits(&Derived::channelMode);
+    const int mode = ScriptTrue(channelMode) ? 1 : 0;
+    tmx::DrawMeters(*this, kLayout, kColumnChannel[mode]);
+    tmx::DrawLabelAndBuildText(*this, kLayout, mode);
 }
 
 } // namespace tmx5
