@@ -53,6 +53,18 @@ struct CompressorTables {
     int imageCount;
 };
 
+// The tables of an effect from its arrays.
+template <size_t SliderCount, size_t CopiedCount, size_t StringCount, size_t ImageCount>
+constexpr CompressorTables MakeTables(const SliderRow (&sliders)[SliderCount],
+                                      const ControlSliders& controls,
+                                      const int (&copiedSliders)[CopiedCount],
+                                      const StringRow (&strings)[StringCount],
+                                      const char* const (&imageNames)[ImageCount]) {
+    return {sliders,    SliderCount, controls,   copiedSliders,
+            CopiedCount, strings,    StringCount, imageNames,
+            static_cast<int>(ImageCount)};
+}
+
 // Derived values both compressors have, written by UpdateParameters under
 // hand.writers; each effect's own Derived adds its thresholds, gains and
 // routing.

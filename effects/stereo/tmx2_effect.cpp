@@ -23,8 +23,6 @@ const tmx::SliderRow kSliderTable[10] = {
 
 namespace {
 
-constexpr size_t kSliderRows = sizeof kSliderTable / sizeof kSliderTable[0];
-
 const tmx::StringRow kStringTable[] = {
     {10000, "Build 170206"}, {10001, "Courier New"}, {10002, "%.2f"}, {10014, "%.1f"},
     {10015, "Arial"},        {10016, "dB"},          {10018, "ms"},   {10020, "ms"},
@@ -37,13 +35,9 @@ const char* const kImageNames[] = {"tmx2_gfx\\bg.png", "tmx2_gfx\\sliderknob.png
 
 constexpr int kCopiedSliders[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 
-const tmx::CompressorTables kTables = {
-    kSliderTable,   kSliderRows,
-    {kAttack, kRelease, kRatio, kKnee, kRmsPeakRatio, kRmsTime},
-    kCopiedSliders, sizeof kCopiedSliders / sizeof kCopiedSliders[0],
-    kStringTable,   sizeof kStringTable / sizeof kStringTable[0],
-    kImageNames,    sizeof kImageNames / sizeof kImageNames[0],
-};
+const tmx::CompressorTables kTables =
+    tmx::MakeTables(kSliderTable, {kAttack, kRelease, kRatio, kKnee, kRmsPeakRatio, kRmsTime},
+                    kCopiedSliders, kStringTable, kImageNames);
 
 } // namespace
 

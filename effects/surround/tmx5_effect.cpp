@@ -28,8 +28,6 @@ const tmx::SliderRow kSliderTable[15] = {
 
 namespace {
 
-constexpr size_t kSliderRows = sizeof kSliderTable / sizeof kSliderTable[0];
-
 const tmx::StringRow kStringTable[] = {
     {10000, "Build 170206"}, {10001, "Courier New"}, {10002, "%.2f"}, {10014, "%.1f"},
     {10015, "Arial"},        {10016, "dB"},          {10018, "dB"},   {10020, "dB"},
@@ -45,13 +43,9 @@ const char* const kImageNames[] = {"tmx5_gfx\\bg.png", "tmx5_gfx\\sliderknob.png
 // Sliders 1-4, 6-12 and 14-17: the ones the editor shows.
 constexpr int kCopiedSliders[] = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17};
 
-const tmx::CompressorTables kTables = {
-    kSliderTable,   kSliderRows,
-    {kAttack, kRelease, kRatio, kKnee, kRmsPeakRatio, kRmsTime},
-    kCopiedSliders, sizeof kCopiedSliders / sizeof kCopiedSliders[0],
-    kStringTable,   sizeof kStringTable / sizeof kStringTable[0],
-    kImageNames,    sizeof kImageNames / sizeof kImageNames[0],
-};
+const tmx::CompressorTables kTables =
+    tmx::MakeTables(kSliderTable, {kAttack, kRelease, kRatio, kKnee, kRmsPeakRatio, kRmsTime},
+                    kCopiedSliders, kStringTable, kImageNames);
 
 } // namespace
 
