@@ -19,13 +19,13 @@
 #include "effects/common/compressor_handover.h"
 #include "effects/common/editor_variables.h"
 #include "effects/common/effect_hooks.h"
+#include "effects/common/effect_tables.h"
 #include "effects/common/script_widgets.h"
 #include "runtime/builtins.h"
 #include "runtime/script_value.h"
 #include "runtime/shared_value.h"
 #include "runtime/skarvel.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <mutex>
 
@@ -35,38 +35,8 @@ namespace tmx {
 constexpr int32_t kTableBase = 1000;
 constexpr double kTableScale = 100.0;
 
-// The slider numbers of the controls both compressors have.
-struct ControlSliders {
-    int32_t attack, release, ratio, knee, rmsPeakRatio, rmsTime;
-};
-
-// An effect's constant tables, as CompressorEffect reads them.
-struct CompressorTables {
-    const SliderRow* sliders;
-    size_t sliderCount;
-    ControlSliders controls;
-    const int* copiedSliders; // the sliders OnSlider copies into sliderCopy
-    size_t copiedCount;
-    const StringRow* strings;
-    size_t stringCount;
-    const char* const* imageNames;
-    int imageCount;
-};
-
-// The tables of an effect from its arrays.
-template <size_t SliderCount, size_t CopiedCount, size_t StringCount, size_t ImageCount>
-constexpr CompressorTables MakeTables(const SliderRow (&sliders)[SliderCount],
-                                      const ControlSliders& controls,
-                                      const int (&copiedSliders)[CopiedCount],
-                                      const StringRow (&strings)[StringCount],
-                                      const char* const (&imageNames)[ImageCount]) {
-    return {sliders,    SliderCount, controls,   copiedSliders,
-            CopiedCount, strings,    StringCount, imageNames,
-            static_cast<int>(ImageCount)};
-}
-
 // Derived values both compressors have, written by UpdateParameters under
-// hand.writers; each effect's own Derived adds its thresholds, gains and
+// hand.writers; each effect's own derived values add its thresholds, gains and
 // routing.
 struct CompressorValues {
     double attackMs, releaseMs, ratio, knee;
@@ -86,7 +56,8 @@ template <int Channels> struct MeterLayout {
     SharedDouble readoutCentreX[Channels];
 };
 
-template <class Effect, int Channels, class Settings, class Derived, int Faders, int SliderSlots>
+template <class Effect, int Channels, class Settings, class DerivedValues, int Faders,
+          int SliderSlots>
 class CompressorEffect : public TSkarvel,
                          public CSkarvelBuiltins<Effect>,
                          public CScriptWidgets<Effect> {
@@ -108,7 +79,7 @@ class CompressorEffect : public TSkarvel,
         std::lock_guard<std::mutex> lock(hand.writers);
         TSkarvel::OnOpen(); // frees script memory (the table with it), empties strings
         env.Clear();
-        derived = Derived{};
+        derived = DerivedValues{};
         memoryTableKey = GainTableKey();
         rmsDecimation = 0.0;
         gateOpenInterval = 0.0;
@@ -160,7 +131,7 @@ class CompressorEffect : public TSkarvel,
 
     // ---- variables (all 0 after OnOpen)
     EnvironmentVariables env;
-    Derived derived{};
+    DerivedValues derived{};
     // What the table in script memory was built from (none after OnOpen).
     GainTableKey memoryTableKey;
     // Set by OnInit for UpdateParameters (the detector gets them as requests).
@@ -187,7 +158,7 @@ class CompressorEffect : public TSkarvel,
   protected:
     // The body of UpdateParameters, under hand.writers.
     void UpdateParametersLocked() {
-        Derived& d = derived;
+        DerivedValues& d = derived;
         const CompressorShape shape = DeriveSharedValues();
         Settings& next = hand.Back();
         Self().DeriveOwnValues(next);
@@ -217,7 +188,7 @@ class CompressorEffect : public TSkarvel,
     // The editor's step after its widgets: when a widget changed a value, the
     // settings are recomputed and published once, however many changed.
     // Answers derived.*routing read under the same lock.
-    double RecomputeAfterEdits(double Derived::*routing) {
+    double RecomputeAfterEdits(double DerivedValues::*routing) {
         std::lock_guard<std::mutex> lock(hand.writers);
         if (ScriptTrue(editor.parametersChanged)) {
             UpdateParametersLocked();
@@ -242,7 +213,7 @@ class CompressorEffect : public TSkarvel,
 
     // The controls both compressors have, held safe, and what they turn into.
     CompressorShape DeriveSharedValues() {
-        Derived& d = derived;
+        DerivedValues& d = derived;
         const ControlSliders& number = tables.controls;
         CompressorControls raw;
         raw.attackMs = sliders[number.attack];

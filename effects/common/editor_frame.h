@@ -22,7 +22,7 @@ namespace tmx {
 constexpr int kBackgroundImage = 0;
 constexpr int kModeLabelImage[2] = {2, 3}; // mode 0, mode 1
 constexpr int kCourierNewId = 10001;
-constexpr int kFaderFontId = 10015; // "Arial", 14
+constexpr int kFaderFontId = 10015;     // "Arial", 14
 constexpr double kLabelOffsetX = 10.0;  // from meterLeft
 constexpr double kLabelOffsetY = 343.0; // from meterTop
 
@@ -93,7 +93,8 @@ void DrawMeters(Effect& e, const EditorLayout& layout, const int* channelOf) {
 }
 
 // The label of the mode (0 or 1) under the meters, then the build text.
-template <class Effect> void DrawLabelAndBuildText(Effect& e, const EditorLayout& layout, int mode) {
+template <class Effect>
+void DrawLabelAndBuildText(Effect& e, const EditorLayout& layout, int mode) {
     e.drawX = e.meterLayout.meterLeft + kLabelOffsetX;
     e.drawY = e.meterLayout.meterTop + kLabelOffsetY;
     e.DrawImage(kModeLabelImage[mode], 0, 0, 0, 0);
