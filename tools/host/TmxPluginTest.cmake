@@ -4,7 +4,7 @@
 # TMX_PLUGIN_PATH="<path of the plug-in .so>" defined, built after the plug-in,
 # and registers its tests with ctest (one process per test). Each plug-in gets
 # its own executable so process-wide state in one library never meets another.
-include(GoogleTest)
+include(TmxGoogleTest)
 
 function(tmx_add_plugin_test)
   cmake_parse_arguments(ARG "" "NAME;PLUGIN" "SOURCES;LIBRARIES" ${ARGN})
@@ -19,5 +19,5 @@ function(tmx_add_plugin_test)
   target_link_libraries(${ARG_NAME} PRIVATE tmx_host_audio GTest::gtest_main ${ARG_LIBRARIES})
   target_compile_definitions(${ARG_NAME} PRIVATE TMX_PLUGIN_PATH="$<TARGET_FILE:${ARG_PLUGIN}>")
   add_dependencies(${ARG_NAME} ${ARG_PLUGIN})
-  gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 30)
+  tmx_discover_tests(${ARG_NAME})
 endfunction()
