@@ -35,10 +35,27 @@ bool HasHugeNumber(const std::string& spec) {
     return false;
 }
 
+// Whether the C library may be given the conversion: '%', flags, a width, a
+// '.' and a precision, the letter. Anything else in between (stray bytes, a
+// '*' or '$' that would read an argument nobody passed) is undefined for printf.
+bool IsWellFormed(const std::string& spec) {
+    const size_t letter = spec.size() - 1;
+    size_t k = 1;
+    while (k < letter && spec[k] != '\0' && std::strchr("-+ #0'", spec[k])) ++k;
+    while (k < letter && spec[k] >= '0' && spec[k] <= '9') ++k;
+    if (k < letter && spec[k] == '.') {
+        ++k;
+        while (k < letter && spec[k] >= '0' && spec[k] <= '9') ++k;
+    }
+    return k == letter;
+}
+
 } // namespace
 
-std::string FormatScriptText(const std::string& format, const double* values, size_t count,
+std::string FormatScriptText(const std::string& text, const double* values, size_t count,
                              CSkarvelStrings& strings) {
+    // The format is a zero-terminated text: a zero byte ends it.
+    const std::string format = text.substr(0, text.find('\0'));
     std::string out;
     size_t nextValue = 0;
     size_t i = 0;
@@ -50,16 +67,24 @@ std::string FormatScriptText(const std::string& format, const double* values, si
         size_t end = i + 1;
         while (end < format.size() && !IsAsciiLetter(format[end])) ++end;
         if (end == format.size()) break; // unfinished: the text ends here
-        const std::string spec = format.substr(i, end - i + 1);
+        std::string spec = format.substr(i, end - i + 1);
         i = end + 1;
 
         const Takes takes = WhatTheLetterTakes(spec.back());
         if (takes == Takes::Nothing) continue;
         if (nextValue >= count) continue; // no value was passed for it
         const double value = values[nextValue++];
-        if (spec.size() > kFormatSpecMax || spec.find_first_of("*$") != std::string::npos ||
-            HasHugeNumber(spec))
+        // A doubled '%' is a percent sign, as printf writes it; what follows
+        // the last pair without a '%' of its own is plain text ("%%d" gives "%d").
+        while (spec.size() > 2 && spec[0] == '%' && spec[1] == '%') {
+            out += '%';
+            spec.erase(0, 2);
+        }
+        if (spec[0] != '%') {
+            out += spec;
             continue;
+        }
+        if (spec.size() > kFormatSpecMax || !IsWellFormed(spec) || HasHugeNumber(spec)) continue;
 
         char converted[kFormatSpecMax + 1] = {};
         switch (takes) {

@@ -4,7 +4,8 @@
 // an argument the caller did not pass (a '*' width or precision, a '$'
 // position, more conversions than values), or that has a width or precision
 // above kFormatNumberMax (whose field would be cut to 255 bytes anyway),
-// writes nothing.
+// writes nothing; so does one with bytes printf does not know between the
+// '%' and the letter. A zero byte ends the format.
 #pragma once
 
 #include <cstddef>

@@ -36,11 +36,23 @@ TEST(FormatScriptText, FormatsLikePrintfWithinItsRules) {
         {"%2$d|%d", {3, 4}, "|4"},      // so would a '$' position
         {"%d %d", {1.0, -2.0}, "1 -2"},
         {"100%", {}, "100"},
+        {"%%%d", {7}, "%7"},
+        {"%%5d", {7}, "%5d"},
+        {"a%\xff d|%d", {1, 2}, "a|2"}, // not a conversion printf knows: nothing
+        {"%-+ #05.2f", {1}, "+1.00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatScriptText(c.format, c.values.data(), c.values.size(), effect),
                   c.expected)
             << c.format;
+}
+
+TEST(FormatScriptText, AZeroByteEndsTheFormat) {
+    fixture::TSkarvelEffect effect;
+    const double values[] = {1, 2};
+    const std::string format("x%.9\0\0\xff 9E%d", 14);
+    EXPECT_EQ(FormatScriptText(format, values, 2, effect), "x");
+    EXPECT_EQ(FormatScriptText(std::string("ab\0%d", 5), values, 2, effect), "ab");
 }
 
 TEST(FormatScriptText, StaysWithinItsBuffers) {
