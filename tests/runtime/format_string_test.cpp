@@ -50,9 +50,12 @@ TEST(FormatScriptText, FormatsLikePrintfWithinItsRules) {
 TEST(FormatScriptText, AZeroByteEndsTheFormat) {
     fixture::TSkarvelEffect effect;
     const double values[] = {1, 2};
-    const std::string format("x%.9\0\0\xff 9E%d", 14);
-    EXPECT_EQ(FormatScriptText(format, values, 2, effect), "x");
-    EXPECT_EQ(FormatScriptText(std::string("ab\0%d", 5), values, 2, effect), "ab");
+    const char conversionCut[] = "x%.9\0\0\xff 9E%d";
+    const char textCut[] = "ab\0%d";
+    EXPECT_EQ(FormatScriptText(std::string(conversionCut, sizeof conversionCut - 1), values, 2,
+                               effect),
+              "x");
+    EXPECT_EQ(FormatScriptText(std::string(textCut, sizeof textCut - 1), values, 2, effect), "ab");
 }
 
 TEST(FormatScriptText, StaysWithinItsBuffers) {
