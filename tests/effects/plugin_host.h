@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 template <class Effect> class PluginHost {
@@ -84,4 +86,21 @@ inline std::vector<double> Square(size_t frames, double amplitude, int period = 
     for (size_t i = 0; i < frames; ++i)
         v[i] = (static_cast<int>(i) % period) < period / 2 ? amplitude : -amplitude;
     return v;
+}
+
+// A text request answered into a generous buffer.
+template <class Effect>
+std::string Text(PluginHost<Effect>& host, vst2::int32 opcode, vst2::int32 index = 0) {
+    char buffer[256] = {};
+    host.Dispatch(opcode, index, 0, buffer);
+    return buffer;
+}
+
+inline double Db(double ratio) { return 20.0 * std::log10(ratio); }
+
+// Largest |sample| from `from` on.
+inline double PeakOf(const std::vector<double>& v, size_t from) {
+    double peak = 0.0;
+    for (size_t i = from; i < v.size(); ++i) peak = std::max(peak, std::fabs(v[i]));
+    return peak;
 }

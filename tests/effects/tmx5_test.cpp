@@ -18,20 +18,6 @@ using Host = PluginHost<TSkarvelEffect>;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-std::string Text(Host& host, int32 opcode, int32 index = 0) {
-    char buffer[256] = {};
-    host.Dispatch(opcode, index, 0, buffer);
-    return buffer;
-}
-
-double Db(double ratio) { return 20.0 * std::log10(ratio); }
-
-double PeakOf(const std::vector<double>& v, size_t from) {
-    double peak = 0.0;
-    for (size_t i = from; i < v.size(); ++i) peak = std::max(peak, std::fabs(v[i]));
-    return peak;
-}
-
 class Tmx5 : public ::testing::Test {
   protected:
     void SetUp() override { FakeHost::Reset(); }
