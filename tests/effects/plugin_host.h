@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -103,4 +104,38 @@ inline double PeakOf(const std::vector<double>& v, size_t from) {
     double peak = 0.0;
     for (size_t i = from; i < v.size(); ++i) peak = std::max(peak, std::fabs(v[i]));
     return peak;
+}
+
+// Loads a chunk whose output slider holds 1e30 dB and plays a square wave of
+// 0.5 on every channel but the first: the slider keeps the restored value,
+// every sample stays finite and the make-up gain is at most +20 dB.
+template <class Effect> void ExpectFiniteWithOutputFarOutOfRange(int outputSlider) {
+    PluginHost<Effect> host;
+    std::vector<float> values(65, 0.0f);
+    values[0] = kChunkMarker;
+    values[static_cast<size_t>(outputSlider)] = 1e30f;
+    std::vector<unsigned char> chunk(values.size() * sizeof(float));
+    std::memcpy(chunk.data(), values.data(), chunk.size());
+    host.LoadChunk(chunk);
+    EXPECT_EQ(host.effect->sliders[outputSlider], 1e30f); // kept as restored
+    std::vector<std::vector<double>> audio(host.effect->numChannels, Square(4800, 0.5));
+    audio[0].assign(4800, 0.0);
+    host.Process(audio);
+    for (const auto& channel : audio)
+        for (double sample : channel) ASSERT_TRUE(std::isfinite(sample));
+    EXPECT_NEAR(std::fabs(audio[1][4799]), 0.5 * 10.0, 0.5 * 10.0 * 0.5); // +20 dB at most
+}
+
+// Plays the peak path alone ("RMS/Peak Ratio" parameter at 1), then switches
+// to the RMS path alone between two RMS updates: every sample stays finite.
+template <class Effect> void ExpectFiniteAfterBlendSwitch(vst2::int32 ratioParameter) {
+    PluginHost<Effect> host;
+    host.SetParameter(ratioParameter, 1.0f);
+    std::vector<std::vector<double>> audio(host.effect->numChannels, Square(512 * 8, 0.9));
+    host.Process(audio);
+    host.SetParameter(ratioParameter, 0.0f);
+    audio.assign(host.effect->numChannels, Square(512, 0.9));
+    host.Process(audio);
+    for (const auto& channel : audio)
+        for (double sample : channel) ASSERT_TRUE(std::isfinite(sample));
 }

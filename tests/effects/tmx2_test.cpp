@@ -347,20 +347,7 @@ TEST_F(Tmx2, RestoredBlendBeyondItsRangeStillDivides) {
 // an output of 1e30 dB made the make-up gain infinite and every sample with
 // it. The output level is held to its slider's range (-20 .. 20 dB).
 TEST_F(Tmx2, ChunkWithAnOutputFarOutOfRangePlaysFiniteAudio) {
-    Host host;
-    std::vector<float> values(65, 0.0f);
-    values[0] = kChunkMarker;
-    values[10] = 1e30f;
-    std::vector<unsigned char> chunk(values.size() * sizeof(float));
-    std::memcpy(chunk.data(), values.data(), chunk.size());
-    host.LoadChunk(chunk);
-    EXPECT_EQ(host.effect->sliders[10], 1e30f); // kept as restored
-    std::vector<std::vector<double>> audio(host.effect->numChannels, Square(4800, 0.5));
-    audio[0].assign(4800, 0.0);
-    host.Process(audio);
-    for (const auto& channel : audio)
-        for (double sample : channel) ASSERT_TRUE(std::isfinite(sample));
-    EXPECT_NEAR(std::fabs(audio[1][4799]), 0.5 * 10.0, 0.5 * 10.0 * 0.5); // +20 dB at most
+    ExpectFiniteWithOutputFarOutOfRange<TSkarvelEffect>(10);
 }
 
 // Found by the three-thread stress test (tests/stress/): with the RMS/peak
@@ -368,13 +355,5 @@ TEST_F(Tmx2, ChunkWithAnOutputFarOutOfRangePlaysFiniteAudio) {
 // peak part became 0 as well and the first frames of the block were divided
 // by 0. Blocks of 512 frames end between two updates (every 10th frame).
 TEST_F(Tmx2, RmsPeakRatioFromOneToZeroMidUpdateStaysFinite) {
-    Host host;
-    host.SetParameter(5, 1.0f); // peak path only
-    std::vector<std::vector<double>> audio(host.effect->numChannels, Square(512 * 8, 0.9));
-    host.Process(audio);
-    host.SetParameter(5, 0.0f); // RMS path only
-    audio.assign(host.effect->numChannels, Square(512, 0.9));
-    host.Process(audio);
-    for (const auto& channel : audio)
-        for (double sample : channel) ASSERT_TRUE(std::isfinite(sample));
+    ExpectFiniteAfterBlendSwitch<TSkarvelEffect>(5);
 }
