@@ -142,17 +142,26 @@ void CallbackSetParameter(CVeST* adapter, int32_t index, double value) {
 
 void CallbackGetParameterName(CVeST* adapter, int32_t index, char* text) {
     TSkarvel* effect = VeSTGetEffect(adapter);
-    CopyText(text, effect ? effect->GetParameterName(index) : std::string());
+    if (effect)
+        effect->WriteParameterName(index, text, kCallbackTextLen);
+    else if (text)
+        text[0] = 0;
 }
 
 void CallbackGetParameterLabel(CVeST* adapter, int32_t index, char* text) {
     TSkarvel* effect = VeSTGetEffect(adapter);
-    CopyText(text, effect ? effect->GetParameterLabel(index) : std::string());
+    if (effect)
+        effect->WriteParameterLabel(index, text, kCallbackTextLen);
+    else if (text)
+        text[0] = 0;
 }
 
 void CallbackGetParameterDisplay(CVeST* adapter, int32_t index, char* text) {
     TSkarvel* effect = VeSTGetEffect(adapter);
-    CopyText(text, effect ? effect->GetParameterDisplay(index) : std::string());
+    if (effect)
+        effect->WriteParameterDisplay(index, text, kCallbackTextLen);
+    else if (text)
+        text[0] = 0;
 }
 
 int32_t CallbackGetChunk(CVeST* adapter, void** data, int32_t isPreset) {

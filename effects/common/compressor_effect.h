@@ -12,11 +12,15 @@
 // Threads: OnOpen, OnInit, OnSlider and UpdateParameters are writers: they
 // hold hand.writers and publish whole settings sets. OnBlock and OnSample run
 // on the audio thread and read only the set picked up at the block boundary
-// and the detector state they own (see compressor_handover.h).
+// and the detector state they own (see compressor_handover.h). A slider write
+// or restore that arrives on the audio thread itself only asks the shared
+// worker for the build (deferred_builds.h), so that thread never waits for
+// the lock nor builds a gain table.
 #pragma once
 
 #include "effects/common/compressor_core.h"
 #include "effects/common/compressor_handover.h"
+#include "effects/common/deferred_builds.h"
 #include "effects/common/editor_variables.h"
 #include "effects/common/effect_hooks.h"
 #include "effects/common/effect_tables.h"
@@ -26,6 +30,7 @@
 #include "runtime/shared_value.h"
 #include "runtime/skarvel.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -60,7 +65,8 @@ template <class Effect, int Channels, class Settings, class DerivedValues, int F
           int SliderSlots>
 class CompressorEffect : public TSkarvel,
                          public CSkarvelBuiltins<Effect>,
-                         public CScriptWidgets<Effect> {
+                         public CScriptWidgets<Effect>,
+                         private DeferredBuildClient {
     const CompressorTables& tables;
 
   public:
@@ -73,6 +79,16 @@ class CompressorEffect : public TSkarvel,
         numChannels = Channels;
         AddSliders(*this, tables.sliders, tables.sliderCount);
         pass = DetectorPass<Channels>(hand.Active().detector, hand.Active().table.View());
+        DeferredBuilds::Register(*this);
+    }
+    ~CompressorEffect() override { StopDeferredBuilds(); }
+
+    // No deferred build runs on this effect once this returns. Each effect's
+    // destructor calls it first, while the whole effect still exists.
+    void StopDeferredBuilds() {
+        if (!registered) return;
+        registered = false;
+        DeferredBuilds::Unregister(*this);
     }
 
     void OnOpen() override {
@@ -87,6 +103,7 @@ class CompressorEffect : public TSkarvel,
         for (SharedDouble& copy : sliderCopy) copy = 0.0;
         serializeIndex = 0.0;
         editor = decltype(editor)();
+        initialised = false;
         hand.RequestClear(); // detector, block state, own scratch: next block boundary
         for (int i = 0; i < tables.imageCount; ++i) SetImageName(i, tables.imageNames[i]);
         RegisterStrings(*this, tables.strings, tables.stringCount);
@@ -95,6 +112,7 @@ class CompressorEffect : public TSkarvel,
     void OnInit() override {
         std::lock_guard<std::mutex> lock(hand.writers);
         InitEnvironment(*this, env);
+        initialised = true;
         rmsDecimation = kRmsDecimation;
         gateOpenInterval = env.sampleRate * 0.25;
         hand.RequestStart(rmsDecimation, gateOpenInterval);
@@ -103,14 +121,22 @@ class CompressorEffect : public TSkarvel,
         Self().LayOutMeters();
     }
 
+    // A restore starts the environment and the detector only when no resume
+    // has done so since the effect was opened: restoring a state while audio
+    // runs applies its settings as parameter writes do and leaves the running
+    // detector alone.
+    void EnsureInit() override {
+        if (initCount == 0 && !initialised) OnInit();
+        ++initCount;
+    }
+
     void OnSlider() override {
-        std::lock_guard<std::mutex> lock(hand.writers);
-        RestoreHostValues(env);
-        for (size_t i = 0; i < tables.copiedCount; ++i) {
-            const int number = tables.copiedSliders[i];
-            sliderCopy[number] = sliders[number].Get();
+        if (OnAudioThread()) {
+            RequestBuild(); // the worker builds; this thread keeps its current set
+            return;
         }
-        UpdateParametersLocked();
+        std::lock_guard<std::mutex> lock(hand.writers);
+        ApplySlidersLocked();
     }
 
     void OnBlock() override {
@@ -156,6 +182,16 @@ class CompressorEffect : public TSkarvel,
     CompressorHandOver<Channels, Settings> hand;
 
   protected:
+    // The slider hook's body, under hand.writers.
+    void ApplySlidersLocked() {
+        RestoreHostValues(env);
+        for (size_t i = 0; i < tables.copiedCount; ++i) {
+            const int number = tables.copiedSliders[i];
+            sliderCopy[number] = sliders[number].Get();
+        }
+        UpdateParametersLocked();
+    }
+
     // The body of UpdateParameters, under hand.writers.
     void UpdateParametersLocked() {
         DerivedValues& d = derived;
@@ -210,6 +246,15 @@ class CompressorEffect : public TSkarvel,
 
   private:
     Effect& Self() { return static_cast<Effect&>(*this); }
+
+    // The shared worker's thread: a slider hook the audio thread deferred.
+    void BuildPending() override {
+        std::lock_guard<std::mutex> lock(hand.writers);
+        ApplySlidersLocked();
+    }
+
+    bool registered = true;               // with DeferredBuilds, until StopDeferredBuilds
+    std::atomic<bool> initialised{false}; // OnInit ran since the last OnOpen
 
     // The controls both compressors have, held safe, and what they turn into.
     CompressorShape DeriveSharedValues() {

@@ -1,7 +1,7 @@
 // Steps that both editors' OnGfx share: the mouse copy, and a fader or the
 // toggle box with its store into `sliders`.
 //
-// A fader or toggle box runs while its effect holds hand.writers, the mutex
+// A fader or toggle box decides while its effect holds hand.writers, the mutex
 // every writer of the compressor's settings holds (the slider hook included,
 // never the audio thread), so the widget's sliderCopy and the slider stay one
 // pair against a slider hook that copies `sliders` into sliderCopy. The
@@ -33,24 +33,36 @@ inline void StoreIfChanged(SharedDouble& slider, double before, double after) {
     if (!(after == before)) slider = after;
 }
 
-// One fader of the table with its state; answers its value.
+// One fader of the table with its state; answers its value. The writers'
+// lock is held only while the fader decides and stores, never while it paints.
 template <class Effect> double RunFader(Effect& e, const FaderRow& row, SliderWidgetState& state) {
-    std::lock_guard<std::mutex> lock(e.hand.writers);
-    SharedDouble& copy = e.sliderCopy[row.slider];
-    const double before = copy;
-    const double value = e.DrawSlider(row.x, row.y, row.w, kFaderHeight, row.minimum, row.maximum,
-                                      row.step, row.defaultValue, row.unitId, state, copy);
-    StoreIfChanged(e.sliders[row.slider], before, value);
-    return value;
+    const SliderGeometry widget{row.x,       row.y,       row.w,    kFaderHeight,
+                                row.minimum, row.maximum, row.step, row.defaultValue};
+    SliderOutcome outcome;
+    {
+        std::lock_guard<std::mutex> lock(e.hand.writers);
+        SharedDouble& copy = e.sliderCopy[row.slider];
+        const double before = copy;
+        outcome = e.DecideSlider(widget, state, before);
+        copy = outcome.value;
+        StoreIfChanged(e.sliders[row.slider], before, outcome.value);
+    }
+    e.PaintSlider(widget, outcome.value, outcome.value, row.unitId);
+    return outcome.value;
 }
 
 // The toggle box of slider `number` with its hit box at (left, top).
 template <class Effect> void RunToggleBox(Effect& e, int number, double left, double top) {
-    std::lock_guard<std::mutex> lock(e.hand.writers);
-    SharedDouble& copy = e.sliderCopy[number];
-    const double before = copy;
-    e.DrawToggleBox(left, top, e.editor.toggleState, copy);
-    StoreIfChanged(e.sliders[number], before, copy);
+    double value;
+    {
+        std::lock_guard<std::mutex> lock(e.hand.writers);
+        SharedDouble& copy = e.sliderCopy[number];
+        const double before = copy;
+        value = before;
+        if (e.DecideToggleBox(left, top, e.editor.toggleState, value)) copy = value;
+        StoreIfChanged(e.sliders[number], before, copy);
+    }
+    e.PaintToggleBox(left, top, value);
 }
 
 } // namespace tmx

@@ -60,6 +60,7 @@ using EffectBase = tmx::CompressorEffect<TSkarvelEffect, kChannels, Settings, De
 class TSkarvelEffect : public EffectBase {
   public:
     TSkarvelEffect();
+    ~TSkarvelEffect() override { StopDeferredBuilds(); }
 
     void OnSample() override;
     void OnGfx() override; // the editor (tmx2_editor.cpp), editor's thread

@@ -2,6 +2,7 @@
 // Stereo and M/S paths and the channel link, through its AEffect. Every
 // instance here has two channels.
 #include "effects/stereo/tmx2_effect.h"
+#include "tests/effects/handover_checks.h"
 #include "tests/effects/plugin_host.h"
 
 #include <gtest/gtest.h>
@@ -356,4 +357,13 @@ TEST_F(Tmx2, ChunkWithAnOutputFarOutOfRangePlaysFiniteAudio) {
 // by 0. Blocks of 512 frames end between two updates (every 10th frame).
 TEST_F(Tmx2, RmsPeakRatioFromOneToZeroMidUpdateStaysFinite) {
     ExpectFiniteAfterBlendSwitch<TSkarvelEffect>(5);
+}
+
+TEST_F(Tmx2, WritesFromInsideProcessAreBuiltOffTheAudioThread) {
+    for (float value : {0.0f, 0.37f, 1.0f})
+        ExpectWritesFromTheAudioThreadBuiltElsewhere<TSkarvelEffect>(value);
+}
+
+TEST_F(Tmx2, AudioKeepsItsSettingsUntilTheNewSetIsPublished) {
+    ExpectAudioKeepsItsSetUntilPublished<TSkarvelEffect>(3); // Ratio
 }

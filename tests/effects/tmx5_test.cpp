@@ -1,6 +1,7 @@
 // TMX-5 as a host sees it: description, parameters, life cycle, chunks, block
 // hook and audio, through its AEffect. Every instance here has six channels.
 #include "effects/surround/tmx5_effect.h"
+#include "tests/effects/handover_checks.h"
 #include "tests/effects/plugin_host.h"
 
 #include <gtest/gtest.h>
@@ -367,4 +368,13 @@ TEST_F(Tmx5, ChunkWithAnOutputFarOutOfRangePlaysFiniteAudio) {
 // by 0. Blocks of 512 frames end between two updates (every 10th frame).
 TEST_F(Tmx5, RmsPeakRatioFromOneToZeroMidUpdateStaysFinite) {
     ExpectFiniteAfterBlendSwitch<TSkarvelEffect>(8);
+}
+
+TEST_F(Tmx5, WritesFromInsideProcessAreBuiltOffTheAudioThread) {
+    for (float value : {0.0f, 0.37f, 1.0f})
+        ExpectWritesFromTheAudioThreadBuiltElsewhere<TSkarvelEffect>(value);
+}
+
+TEST_F(Tmx5, AudioKeepsItsSettingsUntilTheNewSetIsPublished) {
+    ExpectAudioKeepsItsSetUntilPublished<TSkarvelEffect>(6); // Ratio
 }

@@ -1,7 +1,10 @@
 // The audio path allocates nothing and takes no lock: from the first block
 // after resume, every process call (float and double, any frame count, any
 // input, right after parameter changes, chunk restores and suspend/resume)
-// is counted with the counters of audio_counters.h and must count zero.
+// is counted with the counters of audio_counters.h and must count zero. So
+// must the host's calls from inside a process call: every parameter written,
+// read and described, and a chunk restored, from the host's answer to the
+// block's time-info request.
 // Built once per plug-in: the audio path's channel count is fixed per process.
 #include "tests/fixtures/quiet_host.h"
 #include "tests/realtime/audio_counters.h"
@@ -27,6 +30,43 @@ constexpr int kChannels = 2;
 #include <vector>
 
 namespace {
+
+// The host's requests made from inside a process call: while `record` is set,
+// the first time-info request of each block writes every parameter (to
+// values that walk through 0..1), reads it back and asks for its three texts
+// and its properties, and restores `chunk` when it holds one.
+struct InProcessCalls {
+    vst2::AEffect* record = nullptr;
+    bool doneThisBlock = false;
+    unsigned step = 0;
+    std::vector<unsigned char> chunk;
+    float readSum = 0.0f; // keeps the reads
+};
+InProcessCalls inProcess;
+
+vst2::intptr VST_CALL CallingHost(vst2::AEffect* effect, vst2::int32 opcode, vst2::int32 index,
+                                  vst2::intptr value, void* ptr, float opt) {
+    vst2::AEffect* record = inProcess.record;
+    if (opcode == vst2::audioMasterGetTime && record && !inProcess.doneThisBlock) {
+        inProcess.doneThisBlock = true;
+        char text[256];
+        vst2::VstParameterProperties properties;
+        for (int i = 0; i < record->numParams; ++i) {
+            const unsigned n = inProcess.step++;
+            record->setParameter(record, i, static_cast<float>((n * 37u) % 101u) / 100.0f);
+            inProcess.readSum += record->getParameter(record, i);
+            for (vst2::int32 request :
+                 {vst2::effGetParamName, vst2::effGetParamLabel, vst2::effGetParamDisplay})
+                record->dispatcher(record, request, i, 0, text, 0.0f);
+            record->dispatcher(record, vst2::effGetParameterProperties, i, 0, &properties, 0.0f);
+        }
+        if (!inProcess.chunk.empty())
+            record->dispatcher(record, vst2::effSetChunk, 0,
+                               static_cast<vst2::intptr>(inProcess.chunk.size()),
+                               inProcess.chunk.data(), 0.0f);
+    }
+    return fixture::QuietHost(effect, opcode, index, value, ptr, opt);
+}
 
 // Audio buffers for every channel and both sample types, filled by a pattern.
 template <typename Sample> struct Buffers {
@@ -66,7 +106,7 @@ template <typename Sample> void Fill(Buffers<Sample>& b, Signal signal, unsigned
 class AudioPath : public ::testing::Test {
   protected:
     void SetUp() override {
-        record = VeSTPluginEntry<Effect>(fixture::QuietHost);
+        record = VeSTPluginEntry<Effect>(CallingHost);
         ASSERT_NE(record, nullptr);
         Dispatch(vst2::effOpen);
         Dispatch(vst2::effSetSampleRate, 0, 0, nullptr, 48000.0f);
@@ -74,6 +114,7 @@ class AudioPath : public ::testing::Test {
         Dispatch(vst2::effMainsChanged, 0, 1);
     }
     void TearDown() override {
+        inProcess = InProcessCalls();
         if (!record) return;
         Dispatch(vst2::effMainsChanged, 0, 0);
         Dispatch(vst2::effClose);
@@ -104,6 +145,7 @@ class AudioPath : public ::testing::Test {
                               Signal::kNoise}) {
             Fill(b, signal, seed + static_cast<unsigned>(round));
             for (int frames : kFrames) {
+                inProcess.doneThisBlock = false;
                 realtime::Arm();
                 Call(b, frames, (round++ & 1) != 0);
                 const realtime::Counts counts = realtime::Disarm();
@@ -144,6 +186,25 @@ class AudioPath : public ::testing::Test {
         counts = ProcessArmed<Sample>(50);
         EXPECT_EQ(counts.allocations, 0) << "after suspend and resume";
         EXPECT_EQ(counts.locks, 0) << "after suspend and resume";
+
+        inProcess.record = record;
+        counts = ProcessArmed<Sample>(60);
+        EXPECT_GT(inProcess.step, 0u) << "the host's calls ran";
+        EXPECT_EQ(counts.allocations, 0) << "host calls from inside process";
+        EXPECT_EQ(counts.locks, 0) << "host calls from inside process";
+        inProcess.chunk = SavedChunk();
+        counts = ProcessArmed<Sample>(70);
+        EXPECT_EQ(counts.allocations, 0) << "restores from inside process";
+        EXPECT_EQ(counts.locks, 0) << "restores from inside process";
+        inProcess.record = nullptr;
+    }
+
+    std::vector<unsigned char> SavedChunk() {
+        void* data = nullptr;
+        const auto size = Dispatch(vst2::effGetChunk, 0, 0, &data);
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        return size > 0 ? std::vector<unsigned char>(bytes, bytes + size)
+                        : std::vector<unsigned char>();
     }
 
     vst2::AEffect* record = nullptr;
