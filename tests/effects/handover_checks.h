@@ -72,3 +72,26 @@ template <class Effect> void ExpectAudioKeepsItsSetUntilPublished(int parameter)
     for (int c = 0; c < channels; ++c)
         EXPECT_EQ(std::memcmp(a[c].data(), b[c].data(), a[c].size() * sizeof(double)), 0) << c;
 }
+
+// Restoring the state an instance already has, in the middle of playback,
+// changes no sample: the restore applies its settings as parameter writes do
+// and leaves the running detector alone. Threshold -40 dB and ratio 20, where
+// a detector started afresh would jump the level most.
+template <class Effect> void ExpectRestoreMidStreamChangesNothing(int threshold, int ratio) {
+    PluginHost<Effect> plain, restored;
+    for (PluginHost<Effect>* host : {&plain, &restored}) {
+        host->SetParameter(threshold, 0.0f);
+        host->SetParameter(ratio, 1.0f);
+    }
+    const int channels = plain.effect->numChannels;
+    std::vector<std::vector<double>> a(channels, Square(48000, 0.5)), b = a;
+    plain.Process(a);
+    restored.Process(b);
+    EXPECT_EQ(restored.LoadChunk(restored.SaveChunk()), 260);
+    a.assign(channels, Square(48000, 0.5));
+    b = a;
+    plain.Process(a);
+    restored.Process(b);
+    for (int c = 0; c < channels; ++c)
+        EXPECT_EQ(std::memcmp(a[c].data(), b[c].data(), a[c].size() * sizeof(double)), 0) << c;
+}

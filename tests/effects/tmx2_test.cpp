@@ -367,3 +367,7 @@ TEST_F(Tmx2, WritesFromInsideProcessAreBuiltOffTheAudioThread) {
 TEST_F(Tmx2, AudioKeepsItsSettingsUntilTheNewSetIsPublished) {
     ExpectAudioKeepsItsSetUntilPublished<TSkarvelEffect>(3); // Ratio
 }
+
+TEST_F(Tmx2, RestoringTheCurrentStateDuringPlaybackChangesNoSample) {
+    ExpectRestoreMidStreamChangesNothing<TSkarvelEffect>(0, 3); // threshold, ratio
+}

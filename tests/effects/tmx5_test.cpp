@@ -378,3 +378,7 @@ TEST_F(Tmx5, WritesFromInsideProcessAreBuiltOffTheAudioThread) {
 TEST_F(Tmx5, AudioKeepsItsSettingsUntilTheNewSetIsPublished) {
     ExpectAudioKeepsItsSetUntilPublished<TSkarvelEffect>(6); // Ratio
 }
+
+TEST_F(Tmx5, RestoringTheCurrentStateDuringPlaybackChangesNoSample) {
+    ExpectRestoreMidStreamChangesNothing<TSkarvelEffect>(0, 6); // threshold, ratio
+}
