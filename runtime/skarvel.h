@@ -176,6 +176,9 @@ class TSkarvel : public CSkarvelMouse {
 
     int32_t lastRedrawClock = 0;
     int32_t initCount = 0;
+
+  private:
+    std::vector<float> incomingChunk; // LoadChunk's copy of the host's bytes
 };
 
 // The chunk marker: the first float of every state chunk.

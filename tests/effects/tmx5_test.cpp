@@ -382,3 +382,15 @@ TEST_F(Tmx5, AudioKeepsItsSettingsUntilTheNewSetIsPublished) {
 TEST_F(Tmx5, RestoringTheCurrentStateDuringPlaybackChangesNoSample) {
     ExpectRestoreMidStreamChangesNothing<TSkarvelEffect>(0, 6); // threshold, ratio
 }
+
+TEST_F(Tmx5, RestoresFromThePointerItsOwnSaveHandedOut) {
+    Host host;
+    host.SetParameter(6, 1.0f); // Ratio 20
+    void* data = nullptr;
+    const auto size = host.Dispatch(effGetChunk, 0, 0, &data);
+    ASSERT_EQ(size, 260);
+    host.SetParameter(6, 0.0f);
+    EXPECT_EQ(host.Dispatch(effSetChunk, 0, size, data), 260);
+    EXPECT_EQ(host.effect->sliders[tmx5::kRatio], 20.0);
+    EXPECT_EQ(host.effect->derived.ratio, 20.0);
+}
