@@ -8,7 +8,7 @@
 #pragma once
 
 #include "tests/fixtures/quiet_host.h"
-#include "vst/entry_point.h"
+#include "vst/binding/entry_point.h"
 
 #if TMX_FUZZ_SURROUND
 #include "effects/surround/tmx5_effect.h"

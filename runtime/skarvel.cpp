@@ -1,7 +1,7 @@
 #include "runtime/skarvel.h"
 
 #include "runtime/dsp/fft.h"
-#include "runtime/platform.h"
+#include "runtime/platform/platform.h"
 #include "runtime/script_value.h"
 #include "vst/vest_editor_api.h"
 

@@ -8,7 +8,7 @@
 // the run takes a few seconds. Subnormals are not flushed: the thread runs
 // with the floating-point environment a host's audio thread starts with.
 #include "tests/fixtures/quiet_host.h"
-#include "vst/entry_point.h"
+#include "vst/binding/entry_point.h"
 
 #include <chrono>
 #include <cmath>

@@ -4,7 +4,7 @@
 //   ns_per_frame   time per sample frame (all channels)
 //   x_realtime     how many times faster than real time at 48 kHz
 #include "tests/fixtures/fake_host.h"
-#include "vst/entry_point.h"
+#include "vst/binding/entry_point.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "runtime/platform.h"
+#include "runtime/platform/platform.h"
 #include "tests/editor/editor_harness.h"
 #include "vst/bitmaps.h"
 #include "vst/drawing.h"

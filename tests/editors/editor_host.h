@@ -5,7 +5,7 @@
 #pragma once
 
 #include "tests/fixtures/fake_host.h"
-#include "vst/entry_point.h"
+#include "vst/binding/entry_point.h"
 #include "vst/gui/frame.h"
 #include "vst/offscreen_editor.h"
 #include "vst/vest_editor.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "tests/fixtures/fake_host.h"
-#include "vst/entry_point.h"
+#include "vst/binding/entry_point.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // Built once per plug-in: the audio path's channel count is fixed per process.
 #include "tests/fixtures/quiet_host.h"
 #include "tests/realtime/audio_counters.h"
-#include "vst/entry_point.h"
+#include "vst/binding/entry_point.h"
 
 #if TMX_REALTIME_SURROUND
 #include "effects/surround/tmx5_effect.h"

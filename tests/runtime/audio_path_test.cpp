@@ -1,6 +1,6 @@
 #include "tests/fixtures/passthrough_effect.h"
 #include "tests/fixtures/fake_host.h"
-#include "vst/entry_point.h"
+#include "vst/binding/entry_point.h"
 
 #include <gtest/gtest.h>
 

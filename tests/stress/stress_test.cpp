@@ -15,8 +15,8 @@
 // per plug-in. Built once per plug-in: the audio path's channel count is
 // fixed per process.
 #include "tests/fixtures/quiet_host.h"
-#include "vst/callbacks.h"
-#include "vst/entry_point.h"
+#include "vst/binding/callbacks.h"
+#include "vst/binding/entry_point.h"
 #include "vst/vest_editor_api.h"
 
 #if TMX_STRESS_SURROUND

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "runtime/skarvel.h"
-#include "vst/callbacks.h"
+#include "vst/binding/callbacks.h"
 #include "vst/vest.h"
 
 // Builds the effect object and its adapter; answers the AEffect the host

@@ -1,5 +1,5 @@
 // POSIX back end of the platform interface (Linux, and other dlopen systems).
-#include "runtime/platform.h"
+#include "runtime/platform/platform.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "vst/callbacks.h"
+#include "vst/binding/callbacks.h"
 
 #include "runtime/skarvel.h"
 #include "vst/vest.h"

@@ -1,6 +1,6 @@
-#include "runtime/module_paths.h"
+#include "runtime/platform/module_paths.h"
 
-#include "runtime/platform.h"
+#include "runtime/platform/platform.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
