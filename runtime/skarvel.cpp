@@ -2,7 +2,6 @@
 
 #include "runtime/dsp/fft.h"
 #include "runtime/platform/platform.h"
-#include "runtime/script_value.h"
 #include "vst/vest_editor_api.h"
 
 #include <cstring>

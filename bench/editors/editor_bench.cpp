@@ -13,6 +13,7 @@ using Effect = tmx2::TSkarvelEffect;
 #endif
 #include "tests/fixtures/fake_host.h"
 #include "vst/binding/entry_point.h"
+#include "vst/vest.h"
 #include "vst/vest_editor_api.h"
 
 #include <benchmark/benchmark.h>

@@ -9,6 +9,7 @@
 // with the floating-point environment a host's audio thread starts with.
 #include "tests/fixtures/quiet_host.h"
 #include "vst/binding/entry_point.h"
+#include "vst/vest.h"
 
 #include <chrono>
 #include <cmath>

@@ -5,6 +5,7 @@
 //   x_realtime     how many times faster than real time at 48 kHz
 #include "tests/fixtures/fake_host.h"
 #include "vst/binding/entry_point.h"
+#include "vst/vest.h"
 
 #include <benchmark/benchmark.h>
 

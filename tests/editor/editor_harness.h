@@ -5,6 +5,7 @@
 #include "tests/fixtures/drawing_effect.h"
 #include "tests/fixtures/fake_host.h"
 #include "vst/binding/entry_point.h"
+#include "vst/vest.h"
 #include "vst/gui/frame.h"
 #include "vst/vest_editor.h"
 #include "vst/vest_editor_api.h"

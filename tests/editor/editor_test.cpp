@@ -2,6 +2,7 @@
 #include "vst/drawing.h"
 #include "vst/gui/font_desc.h"
 #include "vst/offscreen_editor.h"
+#include "vst/vest.h"
 #include "vst/vest_editor_api.h"
 
 #include <filesystem>

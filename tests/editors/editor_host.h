@@ -6,6 +6,7 @@
 
 #include "tests/fixtures/fake_host.h"
 #include "vst/binding/entry_point.h"
+#include "vst/vest.h"
 #include "vst/gui/frame.h"
 #include "vst/offscreen_editor.h"
 #include "vst/vest_editor.h"

@@ -4,6 +4,7 @@
 
 #include "tests/fixtures/fake_host.h"
 #include "vst/binding/entry_point.h"
+#include "vst/vest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "tests/fixtures/passthrough_effect.h"
 #include "tests/fixtures/fake_host.h"
 #include "vst/binding/entry_point.h"
+#include "vst/vest.h"
 
 #include <gtest/gtest.h>
 

@@ -17,6 +17,7 @@
 #include "tests/fixtures/quiet_host.h"
 #include "vst/binding/callbacks.h"
 #include "vst/binding/entry_point.h"
+#include "vst/vest.h"
 #include "vst/vest_editor_api.h"
 
 #if TMX_STRESS_SURROUND

@@ -5,7 +5,7 @@
 #include "vst/binding/callbacks.h"
 
 #include "runtime/skarvel.h"
-#include "vst/vest.h"
+#include "vst/vest_api.h"
 
 #include <cfloat>
 #include <cmath>
