@@ -7,7 +7,7 @@
 // keeps the input as a crash.
 #pragma once
 
-#include "tests/fixtures/quiet_host.h"
+#include "tests/support/quiet_host.h"
 #include "vst/binding/entry_point.h"
 
 #if TMX_FUZZ_SURROUND

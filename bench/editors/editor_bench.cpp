@@ -11,7 +11,7 @@ using Effect = tmx5::TSkarvelEffect;
 #include "effects/stereo/tmx2_effect.h"
 using Effect = tmx2::TSkarvelEffect;
 #endif
-#include "tests/fixtures/fake_host.h"
+#include "tests/support/fake_host.h"
 #include "vst/binding/entry_point.h"
 #include "vst/vest.h"
 #include "vst/vest_editor_api.h"

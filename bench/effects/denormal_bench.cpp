@@ -7,7 +7,7 @@
 // subnormal values in the detector state after the silent tail. Prints figures only;
 // the run takes a few seconds. Subnormals are not flushed: the thread runs
 // with the floating-point environment a host's audio thread starts with.
-#include "tests/fixtures/quiet_host.h"
+#include "tests/support/quiet_host.h"
 #include "vst/binding/entry_point.h"
 #include "vst/vest.h"
 

@@ -3,7 +3,7 @@
 // plus sine signal; and one UpdateParameters. Figures only; nothing gates.
 //   ns_per_frame   time per sample frame (all channels)
 //   x_realtime     how many times faster than real time at 48 kHz
-#include "tests/fixtures/fake_host.h"
+#include "tests/support/fake_host.h"
 #include "vst/binding/entry_point.h"
 #include "vst/vest.h"
 

@@ -4,7 +4,7 @@
 // view's mouse entries would set it, and is seen by the next redraw.
 #pragma once
 
-#include "tests/fixtures/fake_host.h"
+#include "tests/support/fake_host.h"
 #include "vst/binding/entry_point.h"
 #include "vst/vest.h"
 #include "vst/gui/frame.h"

@@ -2,7 +2,7 @@
 // sample rate, block size, resume, then blocks of audio.
 #pragma once
 
-#include "tests/fixtures/fake_host.h"
+#include "tests/support/fake_host.h"
 #include "vst/binding/entry_point.h"
 #include "vst/vest.h"
 

@@ -3,7 +3,7 @@
 // input, right after parameter changes, chunk restores and suspend/resume)
 // is counted with the counters of audio_counters.h and must count zero.
 // Built once per plug-in: the audio path's channel count is fixed per process.
-#include "tests/fixtures/quiet_host.h"
+#include "tests/support/quiet_host.h"
 #include "tests/realtime/audio_counters.h"
 #include "vst/binding/entry_point.h"
 

@@ -14,7 +14,7 @@
 // the same things without race detection. Runs for STRESS_SECONDS (default 3)
 // per plug-in. Built once per plug-in: the audio path's channel count is
 // fixed per process.
-#include "tests/fixtures/quiet_host.h"
+#include "tests/support/quiet_host.h"
 #include "vst/binding/callbacks.h"
 #include "vst/binding/entry_point.h"
 #include "vst/vest.h"

@@ -1,5 +1,5 @@
 #include "tests/fixtures/passthrough_effect.h"
-#include "tests/fixtures/fake_host.h"
+#include "tests/support/fake_host.h"
 #include "vst/binding/entry_point.h"
 #include "vst/vest.h"
 #include "vst/host_services.h"

@@ -1,4 +1,4 @@
-#include "tests/editor/editor_harness.h"
+#include "tests/vst/editor_harness.h"
 #include "vst/drawing.h"
 #include "vst/gui/font_desc.h"
 #include "vst/offscreen_editor.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "tests/fixtures/drawing_effect.h"
-#include "tests/fixtures/fake_host.h"
+#include "tests/support/fake_host.h"
 #include "vst/binding/entry_point.h"
 #include "vst/vest.h"
 #include "vst/gui/frame.h"
