@@ -1,10 +1,8 @@
 #include "vst/vest.h"
 
-#include "runtime/skarvel.h"
 #include "vst/offscreen_editor.h"
 #include "vst/vest_fonts.h"
 
-#include <cmath>
 #include <cstring>
 
 using namespace vst2;
@@ -38,20 +36,13 @@ void CVeST::resume() {
     if (callbacks.resume) callbacks.resume(this);
 }
 
-// Calls the host makes from inside a process call (a parameter write from
-// its time-info answer, say) are told apart by the effect's audio-thread mark.
 void CVeST::processReplacing(float** inputs, float** outputs, int32 frames) {
-    if (!callbacks.processReplacing) return;
-    if (!effect) return callbacks.processReplacing(this, inputs, outputs, frames);
-    TSkarvel::AudioThreadScope mark(*effect);
-    callbacks.processReplacing(this, inputs, outputs, frames);
+    if (callbacks.processReplacing) callbacks.processReplacing(this, inputs, outputs, frames);
 }
 
 void CVeST::processDoubleReplacing(double** inputs, double** outputs, int32 frames) {
-    if (!callbacks.processDoubleReplacing) return;
-    if (!effect) return callbacks.processDoubleReplacing(this, inputs, outputs, frames);
-    TSkarvel::AudioThreadScope mark(*effect);
-    callbacks.processDoubleReplacing(this, inputs, outputs, frames);
+    if (callbacks.processDoubleReplacing)
+        callbacks.processDoubleReplacing(this, inputs, outputs, frames);
 }
 
 void CVeST::setParameter(int32 index, float value) {

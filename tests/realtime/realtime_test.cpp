@@ -6,9 +6,9 @@
 // read and described, and a chunk restored, from the host's answer to the
 // block's time-info request.
 // Built once per plug-in: the audio path's channel count is fixed per process.
-#include "tests/fixtures/quiet_host.h"
 #include "tests/realtime/audio_counters.h"
-#include "vst/entry_point.h"
+#include "tests/support/plugin_fixture.h"
+#include "tests/support/quiet_host.h"
 
 #if TMX_REALTIME_SURROUND
 #include "effects/surround/tmx5_effect.h"
@@ -103,35 +103,14 @@ template <typename Sample> void Fill(Buffers<Sample>& b, Signal signal, unsigned
         }
 }
 
-class AudioPath : public ::testing::Test {
+class AudioPath : public tmxtest::PluginFixture<Effect> {
   protected:
-    void SetUp() override {
-        record = VeSTPluginEntry<Effect>(CallingHost);
-        ASSERT_NE(record, nullptr);
-        Dispatch(vst2::effOpen);
-        Dispatch(vst2::effSetSampleRate, 0, 0, nullptr, 48000.0f);
-        Dispatch(vst2::effSetBlockSize, 0, 512);
-        Dispatch(vst2::effMainsChanged, 0, 1);
-    }
-    void TearDown() override {
-        inProcess = InProcessCalls();
-        if (!record) return;
-        Dispatch(vst2::effMainsChanged, 0, 0);
-        Dispatch(vst2::effClose);
-    }
-    vst2::intptr Dispatch(vst2::int32 opcode, vst2::int32 index = 0, vst2::intptr value = 0,
-                          void* ptr = nullptr, float opt = 0.0f) {
-        return record->dispatcher(record, opcode, index, value, ptr, opt);
-    }
+    AudioPath() : PluginFixture(CallingHost, 48000.0f, 512) {}
+    ~AudioPath() override { inProcess = InProcessCalls(); }
 
-    void Call(Buffers<float>& b, int frames, bool inPlace) {
-        record->processReplacing(record, b.inPointers.data(),
-                                 inPlace ? b.inPointers.data() : b.outPointers.data(), frames);
-    }
-    void Call(Buffers<double>& b, int frames, bool inPlace) {
-        record->processDoubleReplacing(record, b.inPointers.data(),
-                                       inPlace ? b.inPointers.data() : b.outPointers.data(),
-                                       frames);
+    template <typename Sample> void Call(Buffers<Sample>& b, int frames, bool inPlace) {
+        plugin.ProcessBlock(b.inPointers.data(),
+                            inPlace ? b.inPointers.data() : b.outPointers.data(), frames);
     }
 
     // Runs blocks of every signal and several frame counts on one path with the
@@ -145,7 +124,6 @@ class AudioPath : public ::testing::Test {
                               Signal::kNoise}) {
             Fill(b, signal, seed + static_cast<unsigned>(round));
             for (int frames : kFrames) {
-                inProcess.doneThisBlock = false;
                 realtime::Arm();
                 Call(b, frames, (round++ & 1) != 0);
                 const realtime::Counts counts = realtime::Disarm();
@@ -207,7 +185,6 @@ class AudioPath : public ::testing::Test {
                         : std::vector<unsigned char>();
     }
 
-    vst2::AEffect* record = nullptr;
 };
 
 // The counters themselves see what they must.

@@ -2,10 +2,10 @@
 // the inputs into the sample variables, run the sample hook and copy the
 // sample variables out. Inputs of a frame are all read before its outputs are
 // written, so hosts may process in place. Nothing here allocates or locks.
-#include "vst/callbacks.h"
+#include "vst/binding/callbacks.h"
 
 #include "runtime/skarvel.h"
-#include "vst/vest.h"
+#include "vst/vest_api.h"
 
 #include <cfloat>
 #include <cmath>
@@ -50,6 +50,9 @@ void Process(CVeST* adapter, Sample** inputs, Sample** outputs, int32_t frames,
              ChannelCount& channelCount) {
     TSkarvel* effect = VeSTGetEffect(adapter);
     if (!effect) return;
+    // What the host calls from inside this call (a parameter write from its
+    // time-info answer, say) sees the effect's audio-thread mark.
+    const TSkarvel::AudioThreadScope mark(*effect);
     const int32_t channels = channelCount.Get(effect);
     effect->OnBlock();
     if (frames <= 0 || channels <= 0 || !BuffersPresent(inputs, outputs, channels)) return;
