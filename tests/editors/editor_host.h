@@ -52,8 +52,65 @@ template <class Effect> class EditorHost : public tmxtest::PluginInstance<Effect
                               const_cast<char*>(path.c_str())) == 1;
     }
 
+    // The pixels of the rectangle [x0, x1) x [y0, y1), row by row.
+    std::vector<VSTGUI::CColor> Pixels(int x0, int y0, int x1, int y1) {
+        std::vector<VSTGUI::CColor> pixels;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) pixels.push_back(this->Pixel(x, y));
+        return pixels;
+    }
+    // How many pixels of the rectangle differ from `other` (taken with Pixels).
+    int CountDiffering(int x0, int y0, int x1, int y1, const std::vector<VSTGUI::CColor>& other) {
+        const std::vector<VSTGUI::CColor> now = Pixels(x0, y0, x1, y1);
+        int count = 0;
+        for (size_t i = 0; i < now.size() && i < other.size(); ++i) count += !(now[i] == other[i]);
+        return count;
+    }
+
     bool opened = false;
 };
+
+// A host value beyond a fader's range: opening and redrawing the editor keeps
+// it (value, chunk, host read, derived values, another fader's recomputation),
+// draws the knob at the fader's end with a text unlike that of the end value,
+// and only a drag of that fader itself replaces it. `index` is the slider's
+// parameter, `rowY` its fader's top (x 120, w 200, range ending at `end`).
+template <class Effect>
+void ExpectOutOfRangeHostValueKept(EditorHost<Effect>& host, int index, int slider, double rowY,
+                                   double end, double otherFaderY) {
+    Effect& e = *host.effect;
+    host.record->setParameter(host.record, index, 1.0f);
+    const double hostValue = e.sliders[slider];
+    ASSERT_GT(hostValue, end);
+    host.Redraw();
+    EXPECT_EQ(e.sliders[slider], hostValue);
+    EXPECT_EQ(e.sliderCopy[slider], hostValue);
+    EXPECT_EQ(e.editor.parametersChanged, 0.0);
+    EXPECT_EQ(host.record->getParameter(host.record, index), 1.0f);
+    host.Click(200, otherFaderY + 8); // another fader: recomputes everything
+    host.Release();
+    EXPECT_EQ(e.sliders[slider], hostValue);
+    void* chunk = nullptr;
+    ASSERT_EQ(host.Dispatch(vst2::effGetChunk, 0, 0, &chunk), 260);
+    EXPECT_EQ(static_cast<const float*>(chunk)[slider], static_cast<float>(hostValue));
+
+    const int y0 = static_cast<int>(rowY) - 4, y1 = static_cast<int>(rowY) + 21;
+    const auto knobAtHostValue = host.Pixels(120, y0, 320, y1);
+    const auto textAtHostValue = host.Pixels(325, y0, 405, y1);
+    host.record->setParameter(host.record, index,
+                              static_cast<float>((end - e.sliderDefs[index].minimum) /
+                                                 (e.sliderDefs[index].maximum -
+                                                  e.sliderDefs[index].minimum)));
+    ASSERT_EQ(e.sliders[slider], end);
+    host.Redraw();
+    EXPECT_EQ(host.CountDiffering(120, y0, 320, y1, knobAtHostValue), 0) << "knob at the end";
+    EXPECT_GT(host.CountDiffering(325, y0, 405, y1, textAtHostValue), 0) << "the true value's text";
+
+    host.record->setParameter(host.record, index, 1.0f);
+    host.Click(130, rowY + 8); // the fader itself, near its start
+    host.Release();
+    EXPECT_LT(e.sliders[slider], end);
+}
 
 // A committed PNG, read for reference pixels.
 class ReferenceImage {

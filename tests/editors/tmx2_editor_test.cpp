@@ -108,20 +108,8 @@ TEST_F(Tmx2Editor, ToggleFlipsProcessingMarkAndLabelInTheSameRedraw) {
     EXPECT_TRUE(NearColour(host.Pixel(420 + lx, 349 + ly), withLr));
 }
 
-TEST_F(Tmx2Editor, HostValueBeyondTheWidgetRangeIsClampedWithoutRecomputing) {
-    host.record->setParameter(host.record, kReleaseIndex, 1.0f); // 5000 ms
-    EXPECT_EQ(Effect().sliders[kRelease], 5000.0);
-    EXPECT_EQ(Effect().derived.releaseMs, 5000.0);
-    host.Redraw();
-    EXPECT_EQ(Effect().sliders[kRelease], 2000.0);
-    EXPECT_EQ(Effect().sliderCopy[kRelease], 2000.0);
-    EXPECT_EQ(Effect().derived.releaseMs, 5000.0); // until the next recomputation
-    EXPECT_FLOAT_EQ(host.record->getParameter(host.record, kReleaseIndex), 1980.0f / 4980.0f);
-    const std::vector<unsigned char> none;
-    void* chunk = nullptr;
-    const auto size = host.Dispatch(vst2::effGetChunk, 0, 0, &chunk);
-    ASSERT_GE(size, 4 * 4);
-    EXPECT_EQ(static_cast<const float*>(chunk)[kRelease], 2000.0f);
+TEST_F(Tmx2Editor, HostValueBeyondTheWidgetRangeIsKeptUntilThatFaderMoves) {
+    ExpectOutOfRangeHostValueKept(host, kReleaseIndex, kRelease, 100, 2000.0, 40); // 5000 ms
 }
 
 TEST_F(Tmx2Editor, KneeGoesToThirtyWhileTheHostSeesAtMostOne) {
