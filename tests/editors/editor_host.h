@@ -197,3 +197,63 @@ inline VSTGUI::CColor Opaque(double r, double g, double b) {
     auto byte = [](double v) { return static_cast<uint8_t>(static_cast<int>(v * 255.0 + 0.0001)); };
     return VSTGUI::MakeCColor(byte(r), byte(g), byte(b));
 }
+
+// A scripted drag on the fader of parameter `index` (top `rowY`, x 120, w 200)
+// from x `from` to `to`: the host hears begin-edit, then automate requests for
+// that index with the stored values as 0..1 (the last one the value the drag
+// left), then end-edit; hovering tells the host nothing.
+template <class Effect>
+void ExpectDragToldToTheHost(EditorHost<Effect>& host, int index, int slider, double rowY,
+                             double from, double to) {
+    const SliderDef& def = host.effect->sliderDefs[static_cast<size_t>(index)];
+    host.Redraw();
+    FakeHost::Get().edits.clear();
+    host.Mouse(from, rowY + 8);
+    host.Redraw();
+    host.Redraw();
+    EXPECT_TRUE(FakeHost::Get().edits.empty()) << "hovering tells nothing";
+    host.Mouse(from, rowY + 8, 1);
+    host.Redraw();
+    const double first = host.effect->sliders[slider];
+    for (double x = from; x <= to; x += (to - from) / 4.0) {
+        host.Mouse(x, rowY + 8, 1);
+        host.Redraw();
+    }
+    const double last = host.effect->sliders[slider];
+    host.Release();
+    host.Redraw();
+    ASSERT_NE(first, last);
+    const auto& edits = FakeHost::Get().edits;
+    ASSERT_GE(edits.size(), 4u);
+    EXPECT_EQ(edits.front().opcode, vst2::audioMasterBeginEdit);
+    EXPECT_EQ(edits.back().opcode, vst2::audioMasterEndEdit);
+    const auto normalised = [&](double v) {
+        return static_cast<float>((v - def.minimum) / (def.maximum - def.minimum));
+    };
+    EXPECT_FLOAT_EQ(edits[1].value, normalised(first));
+    EXPECT_FLOAT_EQ(edits[edits.size() - 2].value, normalised(last));
+    for (size_t i = 0; i < edits.size(); ++i) {
+        EXPECT_EQ(edits[i].index, index) << i;
+        if (i > 0 && i + 1 < edits.size()) {
+            EXPECT_EQ(edits[i].opcode, vst2::audioMasterAutomate) << i;
+        }
+    }
+}
+
+// A click on the toggle box of parameter `index` at (x, y): begin-edit, one
+// automate with the new value, end-edit.
+template <class Effect>
+void ExpectToggleToldToTheHost(EditorHost<Effect>& host, int index, int slider, double x,
+                               double y) {
+    host.Redraw();
+    FakeHost::Get().edits.clear();
+    host.Click(x, y);
+    host.Release();
+    const auto& edits = FakeHost::Get().edits;
+    ASSERT_EQ(edits.size(), 3u);
+    EXPECT_EQ(edits[0].opcode, vst2::audioMasterBeginEdit);
+    EXPECT_EQ(edits[1].opcode, vst2::audioMasterAutomate);
+    EXPECT_EQ(edits[2].opcode, vst2::audioMasterEndEdit);
+    for (const auto& edit : edits) EXPECT_EQ(edit.index, index);
+    EXPECT_EQ(edits[1].value, static_cast<float>(host.effect->sliders[slider]));
+}

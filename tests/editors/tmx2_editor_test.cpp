@@ -178,3 +178,9 @@ TEST_F(Tmx2Editor, BarLengthFollowsTheDivisorTheAudioThreadPublished) {
     EXPECT_EQ(Effect().GetString(tmx::kReadoutTextId), "0.0"); // channel 2, drawn last
     EXPECT_EQ(Effect().editor.readout[0].heldReduction, 2.0);
 }
+
+TEST_F(Tmx2Editor, DragsAndFlipsAreToldToTheHost) {
+    ExpectDragToldToTheHost(host, kThresholdIndex, kThreshold, 40, 140, 300);
+    ExpectDragToldToTheHost(host, 3, kRatio, 130, 150, 300); // Ratio
+    ExpectToggleToldToTheHost(host, 7, kChannelProcessing, 127, 287);
+}

@@ -152,3 +152,9 @@ TEST_F(Tmx5Editor, KnobStandsWhereTheHostValuePutsIt) {
         EXPECT_TRUE(SameColour(host.Pixel(knobX + 10, 41 + row), knob.Pixel(10, row))) << c.value;
     }
 }
+
+TEST_F(Tmx5Editor, DragsAndFlipsAreToldToTheHost) {
+    ExpectDragToldToTheHost(host, kThresholdLRIndex, kThresholdLR, 40, 140, 300);
+    ExpectDragToldToTheHost(host, 6, kRatio, 190, 150, 300); // Ratio
+    ExpectToggleToldToTheHost(host, kChannelModeIndex, kChannelMode, 532, 417);
+}
