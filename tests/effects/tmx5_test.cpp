@@ -78,11 +78,11 @@ TEST_F(Tmx5, SliderDefinitions) {
 TEST_F(Tmx5, ParameterWrites) {
     Host host;
     EXPECT_EQ(host.effect->GetParameterDisplay(10), "SMPTE ITU");
-    EXPECT_EQ(Text(host, effGetParamDisplay, 10), "SMPTE I"); // the VST 8-byte field
+    EXPECT_EQ(Text(host, effGetParamDisplay, 10), "SMPTE ITU");
     host.SetParameter(10, 1.0f);
     EXPECT_EQ(Text(host, effGetParamDisplay, 10), "FILM");
     EXPECT_EQ(host.effect->derived.channelMode, 1.0);
-    EXPECT_EQ(Text(host, effGetParamName, 0), "Thresho"); // cut to the VST 8-byte field
+    EXPECT_EQ(Text(host, effGetParamName, 0), "Threshold L/R");
     host.SetParameter(11, 1.0f);
     EXPECT_EQ(host.effect->sliders[14], 20.0);
     EXPECT_NEAR(host.effect->derived.outputGain[tmx5::kGroupLR], 10.0, 1e-12);

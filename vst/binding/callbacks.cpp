@@ -174,6 +174,17 @@ int32_t CallbackSetChunk(CVeST* adapter, void* data, int32_t byteSize, int32_t i
     return effect ? effect->LoadChunk(data, byteSize, isPreset != 0) : byteSize;
 }
 
+int32_t CallbackGetParameterSteps(CVeST* adapter, int32_t index, VeSTParameterSteps* steps) {
+    TSkarvel* effect = VeSTGetEffect(adapter);
+    if (!effect || !steps || index < 0 || index >= effect->ParameterCount()) return 0;
+    const SliderDef& def = effect->sliderDefs[static_cast<size_t>(index)];
+    steps->minimum = def.minimum;
+    steps->maximum = def.maximum;
+    steps->step = def.step;
+    steps->choices = static_cast<int32_t>(def.choices.size());
+    return 1;
+}
+
 void InitCallbackTable(VeSTCallbacks* table) {
     if (!table) return;
     std::memset(table, 0, sizeof *table);
@@ -204,4 +215,5 @@ void InitCallbackTable(VeSTCallbacks* table) {
     table->processDoubleReplacing = CallbackProcessDoubleReplacing;
     table->getChunk = CallbackGetChunk;
     table->setChunk = CallbackSetChunk;
+    table->getParameterSteps = CallbackGetParameterSteps;
 }
