@@ -162,10 +162,20 @@ CVeST* VeSTCreate(TSkarvel* effect, const VeSTCallbacks* table, HostCallback hos
                   int32_t programs, int32_t params) {
     if (!host || !table) return nullptr;
     if (host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
-    CVeST* adapter = new CVeST(effect, *table, host, programs, params);
-    adapter->canProcessReplacing(true);
-    adapter->canDoubleReplacing(true);
-    if (adapter->callbacks.configure) adapter->callbacks.configure(adapter);
+    CVeST* adapter = nullptr;
+    try {
+        adapter = new CVeST(effect, *table, host, programs, params);
+        adapter->canProcessReplacing(true);
+        adapter->canDoubleReplacing(true);
+        if (adapter->callbacks.configure) adapter->callbacks.configure(adapter);
+    } catch (...) {
+        // Out of memory: no adapter, and the effect stays the caller's.
+        if (adapter) {
+            adapter->effect = nullptr;
+            delete adapter;
+        }
+        return nullptr;
+    }
     return adapter;
 }
 

@@ -46,13 +46,18 @@ void DeferredBuilds::Register(DeferredBuildClient& client) {
     registry.clients.push_back(&client);
     if (registry.worker.joinable()) return;
     const uint64_t generation = ++registry.generation;
-    registry.worker = std::thread([&registry, generation] {
-        std::unique_lock<std::mutex> held(registry.mutex);
-        while (registry.generation == generation) {
-            DeferredBuildsAccess::RunRaised(registry);
-            registry.wake.wait_for(held, kPollInterval);
-        }
-    });
+    try {
+        registry.worker = std::thread([&registry, generation] {
+            std::unique_lock<std::mutex> held(registry.mutex);
+            while (registry.generation == generation) {
+                DeferredBuildsAccess::RunRaised(registry);
+                registry.wake.wait_for(held, kPollInterval);
+            }
+        });
+    } catch (...) {
+        registry.clients.pop_back(); // the client's constructor fails: never called
+        throw;
+    }
 }
 
 void DeferredBuilds::Unregister(DeferredBuildClient& client) {

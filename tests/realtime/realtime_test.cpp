@@ -210,3 +210,42 @@ TEST_F(AudioPath, FloatBlocksAllocateNothingAndLockNothing) { ExpectSilentPath<f
 TEST_F(AudioPath, DoubleBlocksAllocateNothingAndLockNothing) { ExpectSilentPath<double>(); }
 
 } // namespace
+
+// Memory running out while a host makes an instance: at every allocation in
+// turn, the entry point answers null (everything made so far freed again;
+// the sanitizer build checks for leaks) and nothing is thrown through it.
+TEST(OutOfMemory, EntryPointAnswersNullAtEveryFailingAllocation) {
+    for (long n = 0;; ++n) {
+        realtime::Arm();
+        realtime::FailAllocationsFrom(n);
+        vst2::AEffect* record = VeSTPluginEntry<Effect>(fixture::QuietHost);
+        realtime::Disarm();
+        if (record) {
+            EXPECT_GT(n, 10) << "making an instance allocates";
+            record->dispatcher(record, vst2::effClose, 0, 0, nullptr, 0.0f);
+            break;
+        }
+        ASSERT_LT(n, 100000);
+    }
+}
+
+// A page of script memory that cannot be made answers the instance's own
+// fallback cell: two instances never share one, and the page is made once
+// memory is there again.
+TEST(OutOfMemory, EachInstanceHasItsOwnFallbackCell) {
+    Effect a, b;
+    constexpr int32_t kIndex = 5000000; // a page neither effect has made
+    realtime::Arm();
+    realtime::FailAllocationsFrom(0);
+    double& cellA = a.Cell(kIndex);
+    double& cellB = b.Cell(kIndex);
+    realtime::Disarm();
+    EXPECT_NE(&cellA, &cellB);
+    cellA = 1.0;
+    EXPECT_EQ(cellB, 0.0);
+    EXPECT_FALSE(a.HasPage(kIndex >> 16));
+    double& made = a.Cell(kIndex);
+    EXPECT_TRUE(a.HasPage(kIndex >> 16));
+    EXPECT_NE(&made, &cellA);
+    EXPECT_EQ(made, 0.0);
+}
