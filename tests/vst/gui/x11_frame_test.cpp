@@ -14,8 +14,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -134,6 +137,53 @@ TEST_F(X11Frame, ClickReachesTheViewAndItsPaintReachesTheWindow) {
     XQueryTree(display, host, &root, &parent, &children, &count);
     if (children) XFree(children);
     EXPECT_EQ(count, 0u);
+}
+
+// The test's own X error handler, counting what reaches it.
+std::atomic<int> testHandlerErrors{0};
+int CountingHandler(Display*, XErrorEvent*) {
+    ++testHandlerErrors;
+    return 0;
+}
+
+// Two editors' frames opened, painted and closed over and over on two threads
+// at once (one's window closes while the other paints), a bad parent now and
+// then: afterwards the handler installed before is the installed one again
+// and an error on the test's own connection reaches it.
+TEST_F(X11Frame, EditorsOnTwoThreadsLeaveTheHostsErrorHandlerInPlace) {
+    const Window hosts[2] = {makeHostWindow(), makeHostWindow()};
+    XSync(display, False);
+    XSetErrorHandler(CountingHandler);
+    testHandlerErrors = 0;
+    std::atomic<int> cycles{0};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    auto cycle = [&](Window host) {
+        for (int n = 0; std::chrono::steady_clock::now() < until; ++n) {
+            void* parent = reinterpret_cast<void*>(n % 5 == 4 ? 0x7654321 : host);
+            CFrame* frame = new CFrame(CRect(0, 0, 200, 100), parent, nullptr);
+            if (frame->isValid()) {
+                frame->addView(new ClickView(CRect(0, 0, 200, 100)));
+                for (int paint = 0; paint < 3; ++paint) {
+                    frame->invalidRect(CRect(0, 0, 200, 100));
+                    frame->idle();
+                }
+            }
+            frame->forget();
+            ++cycles;
+        }
+    };
+    std::thread first(cycle, hosts[0]);
+    std::thread second(cycle, hosts[1]);
+    first.join();
+    second.join();
+    EXPECT_GT(cycles.load(), 20);
+
+    EXPECT_EQ(XSetErrorHandler(CountingHandler), &CountingHandler);
+    EXPECT_EQ(testHandlerErrors.load(), 0);
+    XDestroyWindow(display, 0x7654321); // no such window: BadWindow
+    XSync(display, False);
+    EXPECT_EQ(testHandlerErrors.load(), 1);
+    XSetErrorHandler(nullptr);
 }
 
 TEST_F(X11Frame, BadParentWindowFailsCleanly) {
