@@ -43,7 +43,12 @@ export -f run_one
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
+status=0
 for bin in "$build"/fuzz/*_fuzz; do
   target="$(basename "$bin" _fuzz)"
   echo "$target $(runs_for "$target")"
-done | xargs -P "$jobs" -L 1 bash -c 'run_one "$0" "$1" "'"$out"'" "'"$build"'"'
+done | xargs -P "$jobs" -L 1 bash -c 'run_one "$0" "$1" "'"$out"'" "'"$build"'"' |
+  tee "$out/results.txt" || status=$?
+# One check per target, in the form the test command counts.
+echo "$(grep -c '^ok ' "$out/results.txt") passed, $(grep -c '^FAILED ' "$out/results.txt") failed"
+exit "$status"
