@@ -8,7 +8,8 @@
 # `N passed, M failed` is counted by its last such line; any other stage counts
 # as one check, passed or failed by its exit status. A stage that fails with
 # nothing counted failed counts one failure more. finish_stages prints every
-# stage's result and time, the total, and last the line `N passed, M failed`;
+# stage's result, time and CPU time (which tells what fewer cores would take),
+# the total, and last the line `N passed, M failed`;
 # it exits non-zero when anything failed. Stages may write to file descriptor 3
 # for lines that belong on the console (figures).
 
@@ -22,6 +23,17 @@ mkdir -p "$stage_log_dir"
 
 stage_duration() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
 
+# stage_cpu = CPU seconds (user + system) of every finished child process so
+# far; `times` must run in this shell, not in a command substitution's.
+stage_cpu=0
+stage_read_cpu() {
+  times >"$stage_log_dir/.times"
+  stage_cpu="$(awk 'NR == 2 {
+    total = 0
+    for (i = 1; i <= 2; ++i) { split($i, t, /[ms]/); total += t[1] * 60 + t[2] }
+    printf "%d\n", total }' "$stage_log_dir/.times")"
+}
+
 run_stage() {
   local name="$1"
   shift
@@ -30,7 +42,9 @@ run_stage() {
   slug="$(printf '%s' "$name" | tr -cs 'A-Za-z0-9' '-' | tr 'A-Z' 'a-z' | sed 's/-$//')"
   local log
   log="$stage_log_dir/$(printf '%02d' "$number")-$slug.log"
-  local start=$SECONDS
+  local start=$SECONDS cpu_start
+  stage_read_cpu
+  cpu_start=$stage_cpu
   echo "==== [$number] $name"
   "$@" 3>&1 >"$log" 2>&1 </dev/null &
   local pid=$!
@@ -47,6 +61,8 @@ run_stage() {
   local status=0
   wait "$pid" || status=$?
   local seconds=$((SECONDS - start))
+  stage_read_cpu
+  local cpu=$((stage_cpu - cpu_start))
 
   local passed failed counted
   counted="$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -n 1)"
@@ -71,19 +87,20 @@ run_stage() {
   fi
   stage_passed_total=$((stage_passed_total + passed))
   stage_failed_total=$((stage_failed_total + failed))
-  stage_rows+=("$(printf '  %-46s %-6s %6s %6s  %s' "$name" "$result" "$passed" "$failed" \
-    "$(stage_duration "$seconds")")")
+  stage_rows+=("$(printf '  %-46s %-6s %6s %6s  %s  %s' "$name" "$result" "$passed" "$failed" \
+    "$(stage_duration "$seconds")" "$(stage_duration "$cpu")")")
 }
 
 finish_stages() {
   echo
   echo "==== Summary ($(nproc) cores; logs in $stage_log_dir/)"
-  printf '  %-46s %-6s %6s %6s  %s\n' "stage" "result" "passed" "failed" "time"
+  printf '  %-46s %-6s %6s %6s  %-6s %s\n' "stage" "result" "passed" "failed" "time" "cpu time"
   local row
   for row in "${stage_rows[@]}"; do
     echo "$row"
   done
-  echo "  total: $(stage_duration $((SECONDS - stage_run_start)))"
+  stage_read_cpu
+  echo "  total: $(stage_duration $((SECONDS - stage_run_start))), cpu time $(stage_duration "$stage_cpu")"
   echo "$stage_passed_total passed, $stage_failed_total failed"
   ((stage_failed_total == 0))
 }
