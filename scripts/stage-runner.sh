@@ -11,7 +11,7 @@
 # stage's result, time and CPU time (which tells what fewer cores would take),
 # the total, and last the line `N passed, M failed`;
 # it exits non-zero when anything failed. Stages may write to file descriptor 3
-# for lines that belong on the console (figures).
+# (with >&3, never by opening /dev/fd/3) lines that belong on the console.
 
 stage_log_dir=build-logs
 stage_rows=()
