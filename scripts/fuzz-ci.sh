@@ -2,9 +2,10 @@
 # The fuzz stage of the test command: for every libFuzzer target built in the
 # given build folder (scripts/test.sh makes build-fuzz), replay its committed
 # corpus fuzz/corpus/<target>/, then run a fixed number of new inputs from a
-# fixed seed (deterministic; about a minute each on an 8-core machine, the
-# targets side by side). Any crash, hang (-timeout), leak or sanitizer report
-# fails the stage; the input that caused it is left in $build/fuzz-ci/.
+# fixed seed (deterministic; 5 to 15 s each on one core, the targets side by
+# side). Any crash, hang (-timeout), leak or sanitizer report fails the stage;
+# the input that caused it is left in $build/fuzz-ci/. Ends with the line
+# `N passed, M failed` over the targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build-fuzz}"

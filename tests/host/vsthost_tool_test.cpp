@@ -174,7 +174,7 @@ TEST_F(VsthostTool, WritesWavFilesThatReadersTakeWithoutWarnings) {
         EXPECT_EQ(Field(bytes, 16, 4), c.fmtBytes);
         EXPECT_EQ(Field(bytes, 20, 2), c.formatTag);
         EXPECT_EQ(Field(bytes, 22, 2), uint32_t(c.channels));
-        EXPECT_EQ(Field(bytes, 36, 2), c.fmtBytes - 18);               // extension size
+        EXPECT_EQ(Field(bytes, 36, 2), c.fmtBytes - 18); // extension size
         if (c.formatTag == 0xFFFE) {
             EXPECT_EQ(Field(bytes, 44, 2), 3u); // IEEE float inside
         }
