@@ -4,6 +4,7 @@
 #include "effects/common/widget_logic.h"
 #include "effects/stereo/tmx2_effect.h"
 #include "tests/editors/editor_host.h"
+#include "tests/editors/readout_ink.h"
 
 #include <cmath>
 
@@ -183,4 +184,18 @@ TEST_F(Tmx2Editor, DragsAndFlipsAreToldToTheHost) {
     ExpectDragToldToTheHost(host, kThresholdIndex, kThreshold, 40, 140, 300);
     ExpectDragToldToTheHost(host, 3, kRatio, 130, 150, 300); // Ratio
     ExpectToggleToldToTheHost(host, 7, kChannelProcessing, 127, 287);
+}
+
+// TMX-2's readouts stand 28 pixels apart: they keep clear of each other at
+// any reduction too.
+TEST(Tmx2EditorReadouts, NeighboursNeverOverlapAtHeavyReduction) {
+    ReadoutInk<TSkarvelEffect> ink(500);
+    const double cases[][kChannels] = {{13.9, 12.2}, {48.8, 48.8}, {100.0, 100.0}};
+    for (const auto& reductions : cases) {
+        const InkSpan left = ink.Span(0, reductions[0]);
+        const InkSpan right = ink.Span(1, reductions[1]);
+        ASSERT_GE(left.left, 0);
+        ASSERT_GE(right.left, 0);
+        EXPECT_LT(left.right + 1, right.left) << reductions[0] << " and " << reductions[1] << " dB";
+    }
 }
