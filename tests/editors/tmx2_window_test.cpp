@@ -168,7 +168,10 @@ TEST_F(Tmx2Window, DragTheThresholdAndClickTheMidSideToggle) {
     EXPECT_EQ(plugin->GetParameter(kThresholdIndex), 1.0f); // 0 dB
     EXPECT_EQ(Display(kThresholdIndex), "0.00");
 
-    // Hover over the knob, press, drag left to x 262 (-10 dB), release.
+    // Hover over the knob, press, drag left to x 262 (-10 dB), release: the
+    // host hears begin-edit, automate requests for the threshold ending at
+    // -10 dB (0.75), end-edit.
+    plugin->Host().ClearRecords();
     MoveTo(305, 48);
     LetRedraws(5);
     Button(true);
@@ -181,6 +184,17 @@ TEST_F(Tmx2Window, DragTheThresholdAndClickTheMidSideToggle) {
     LetRedraws(3);
     EXPECT_FLOAT_EQ(plugin->GetParameter(kThresholdIndex), 0.75f);
     EXPECT_EQ(Display(kThresholdIndex), "-10.00");
+    const auto edits = plugin->Host().Edits();
+    ASSERT_EQ(edits.size(), 2u);
+    EXPECT_TRUE(edits[0].begin);
+    EXPECT_FALSE(edits[1].begin);
+    EXPECT_EQ(edits[0].index, kThresholdIndex);
+    EXPECT_EQ(edits[1].index, kThresholdIndex);
+    const auto automations = plugin->Host().Automations();
+    ASSERT_FALSE(automations.empty());
+    for (const auto& automation : automations) EXPECT_EQ(automation.index, kThresholdIndex);
+    EXPECT_FLOAT_EQ(automations.back().value, 0.75f);
+    plugin->Host().ClearRecords();
 
     // The M/S box: hover, press, release; the mark appears.
     EXPECT_EQ(plugin->GetParameter(kChannelProcessingIndex), 0.0f);
@@ -193,6 +207,10 @@ TEST_F(Tmx2Window, DragTheThresholdAndClickTheMidSideToggle) {
     LetRedraws(3);
     EXPECT_EQ(plugin->GetParameter(kChannelProcessingIndex), 1.0f);
     EXPECT_EQ(Display(kChannelProcessingIndex), "M/S");
+    ASSERT_EQ(plugin->Host().Edits().size(), 2u); // the flip: begin, automate 1, end
+    ASSERT_EQ(plugin->Host().Automations().size(), 1u);
+    EXPECT_EQ(plugin->Host().Automations()[0].index, kChannelProcessingIndex);
+    EXPECT_EQ(plugin->Host().Automations()[0].value, 1.0f);
     EXPECT_FLOAT_EQ(plugin->GetParameter(kThresholdIndex), 0.75f); // untouched by the click
 
     plugin->EditorClose();
