@@ -82,6 +82,11 @@ int32_t VeSTSetParameterAutomated(CVeST* adapter, int32_t index, double value) {
     return 1;
 }
 
+int32_t VeSTGetCurrentProcessLevel(CVeST* adapter) {
+    return adapter ? static_cast<int32_t>(adapter->callHost(audioMasterGetCurrentProcessLevel))
+                   : 0;
+}
+
 int32_t VeSTBeginEdit(CVeST* adapter, int32_t index) {
     if (!adapter) return 0;
     adapter->callHost(audioMasterBeginEdit, index);

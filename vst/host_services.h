@@ -37,5 +37,10 @@ bool VeSTGetHostProductString(CVeST* adapter, char* text);
 bool VeSTGetHostVendorString(CVeST* adapter, char* text);
 int32_t VeSTGetHostVendorVersion(CVeST* adapter);
 int32_t VeSTGetMasterVersion(CVeST* adapter);
+// The host's process level for the calling thread: 2 on its real-time audio
+// thread, 4 when rendering offline, 1 on its user interface thread, 0 when
+// it does not say.
+int32_t VeSTGetCurrentProcessLevel(CVeST* adapter);
+constexpr int32_t kVeSTProcessLevelRealtime = 2;
 int32_t VeSTGetCurrentUniqueId(CVeST* adapter);
 int32_t VeSTMasterIdle(CVeST* adapter);

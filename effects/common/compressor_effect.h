@@ -13,9 +13,9 @@
 // hold hand.writers and publish whole settings sets. OnBlock and OnSample run
 // on the audio thread and read only the set picked up at the block boundary
 // and the detector state they own (see compressor_handover.h). A slider write
-// or restore that arrives on the audio thread itself only asks the shared
-// worker for the build (deferred_builds.h), so that thread never waits for
-// the lock nor builds a gain table.
+// or restore that arrives on the audio thread itself (see OnSlider) only asks
+// the shared worker for the build (deferred_builds.h), so that thread never
+// waits for the lock nor builds a gain table.
 #pragma once
 
 #include "effects/common/compressor_core.h"
@@ -29,6 +29,7 @@
 #include "runtime/script_value.h"
 #include "runtime/shared_value.h"
 #include "runtime/skarvel.h"
+#include "vst/host_services.h"
 
 #include <atomic>
 #include <cstdint>
@@ -130,8 +131,12 @@ class CompressorEffect : public TSkarvel,
         ++initCount;
     }
 
+    // A write on the audio thread (inside a process call, or on the thread the
+    // host says is its real-time one, where hosts apply automation between
+    // process calls) only asks the worker for the build; any other thread
+    // builds before it returns, so offline renders stay exact.
     void OnSlider() override {
-        if (OnAudioThread()) {
+        if (OnAudioThread() || VeSTGetCurrentProcessLevel(adapter) == kVeSTProcessLevelRealtime) {
             RequestBuild(); // the worker builds; this thread keeps its current set
             return;
         }

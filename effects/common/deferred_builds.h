@@ -1,9 +1,10 @@
 // Settings builds that the audio thread asks for but must not run itself.
 //
-// A parameter write or a chunk restore that arrives on the audio thread (a
-// host applying automation from inside its process call) only stores the new
-// slider value and raises its effect's `pending` flag: one relaxed atomic
-// store, no lock, no system call. One worker thread per process, shared by
+// A parameter write or a chunk restore that arrives on the audio thread
+// (inside a process call, or on the thread the host reports as its real-time
+// one, where hosts apply automation) only stores the new slider value and
+// raises its effect's `pending` flag: one atomic store, no lock, no system
+// call. One worker thread per process, shared by
 // every instance, looks at the flags every millisecond and runs each raised
 // one's BuildPending, which rebuilds and publishes the settings under the
 // effect's writers' lock; the audio thread keeps the set it has until the new

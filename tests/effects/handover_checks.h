@@ -4,9 +4,11 @@
 #pragma once
 
 #include "tests/effects/plugin_host.h"
+#include "tests/support/plugin_instance.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -94,4 +96,49 @@ template <class Effect> void ExpectRestoreMidStreamChangesNothing(int threshold,
     restored.Process(b);
     for (int c = 0; c < channels; ++c)
         EXPECT_EQ(std::memcmp(a[c].data(), b[c].data(), a[c].size() * sizeof(double)), 0) << c;
+}
+
+// A host that calls one thread its real-time one (process level 2) and
+// answers as the fake host otherwise.
+inline std::atomic<std::thread::id>& RealtimeThread() {
+    static std::atomic<std::thread::id> id{};
+    return id;
+}
+inline vst2::intptr VST_CALL RealtimeAwareHost(vst2::AEffect* effect, vst2::int32 opcode,
+                                               vst2::int32 index, vst2::intptr value, void* ptr,
+                                               float opt) {
+    if (opcode == vst2::audioMasterGetCurrentProcessLevel)
+        return RealtimeThread().load() == std::this_thread::get_id() ? 2 : 1;
+    return FakeHost::Callback(effect, opcode, index, value, ptr, opt);
+}
+
+// A write from the thread the host calls real-time, between process calls
+// (where hosts apply automation), returns without waiting for the writers'
+// lock, which another thread holds meanwhile, and its settings are built by
+// the worker once the lock is free: they equal those of a direct write.
+template <class Effect> void ExpectWritesOnTheHostsRealtimeThreadDeferred(int parameter) {
+    tmxtest::PluginInstance<Effect> deferred(RealtimeAwareHost, 48000.0f, 512);
+    PluginHost<Effect> direct;
+    direct.SetParameter(parameter, 1.0f);
+    std::atomic<bool> returned{false};
+    {
+        std::unique_lock<std::mutex> hold(deferred.effect->hand.writers);
+        std::thread host([&] {
+            RealtimeThread() = std::this_thread::get_id();
+            deferred.SetParameter(parameter, 1.0f);
+            returned = true;
+            RealtimeThread() = std::thread::id();
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!returned && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(returned.load()) << "the write waited for the writers' lock";
+        hold.unlock();
+        host.join();
+    }
+    EXPECT_TRUE(WaitForSameDerived(*direct.effect, *deferred.effect));
+    // The host's other threads build before the write returns.
+    direct.SetParameter(parameter, 0.0f);
+    deferred.SetParameter(parameter, 0.0f);
+    EXPECT_TRUE(SameDerived(*direct.effect, *deferred.effect));
 }

@@ -412,3 +412,7 @@ TEST_F(Tmx2, ParameterTextsFitTheBuffersHostsAllow) {
     EXPECT_FLOAT_EQ(properties.stepFloat, 1.0f / 19.0f);
     EXPECT_FLOAT_EQ(properties.largeStepFloat, 10.0f / 19.0f);
 }
+
+TEST_F(Tmx2, WritesOnTheHostsRealtimeThreadAreBuiltOffIt) {
+    ExpectWritesOnTheHostsRealtimeThreadDeferred<TSkarvelEffect>(3); // Ratio
+}

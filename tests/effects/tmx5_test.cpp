@@ -394,3 +394,7 @@ TEST_F(Tmx5, RestoresFromThePointerItsOwnSaveHandedOut) {
     EXPECT_EQ(host.effect->sliders[tmx5::kRatio], 20.0);
     EXPECT_EQ(host.effect->derived.ratio, 20.0);
 }
+
+TEST_F(Tmx5, WritesOnTheHostsRealtimeThreadAreBuiltOffIt) {
+    ExpectWritesOnTheHostsRealtimeThreadDeferred<TSkarvelEffect>(6); // Ratio
+}

@@ -4,7 +4,8 @@
 // is counted with the counters of audio_counters.h and must count zero. So
 // must the host's calls from inside a process call: every parameter written,
 // read and described, and a chunk restored, from the host's answer to the
-// block's time-info request.
+// block's time-info request; and every parameter written between process
+// calls on the thread the host reports as its real-time one.
 // Built once per plug-in: the audio path's channel count is fixed per process.
 #include "tests/realtime/audio_counters.h"
 #include "tests/support/plugin_fixture.h"
@@ -41,11 +42,13 @@ struct InProcessCalls {
     unsigned step = 0;
     std::vector<unsigned char> chunk;
     float readSum = 0.0f; // keeps the reads
+    bool realtimeLevel = false; // the host calls the test's thread its real-time one
 };
 InProcessCalls inProcess;
 
 vst2::intptr VST_CALL CallingHost(vst2::AEffect* effect, vst2::int32 opcode, vst2::int32 index,
                                   vst2::intptr value, void* ptr, float opt) {
+    if (opcode == vst2::audioMasterGetCurrentProcessLevel) return inProcess.realtimeLevel ? 2 : 0;
     vst2::AEffect* record = inProcess.record;
     if (opcode == vst2::audioMasterGetTime && record && !inProcess.doneThisBlock) {
         inProcess.doneThisBlock = true;
@@ -175,6 +178,17 @@ class AudioPath : public tmxtest::PluginFixture<Effect> {
         EXPECT_EQ(counts.allocations, 0) << "restores from inside process";
         EXPECT_EQ(counts.locks, 0) << "restores from inside process";
         inProcess.record = nullptr;
+
+        // Automation between process calls on the host's real-time thread.
+        inProcess.realtimeLevel = true;
+        realtime::Arm();
+        for (unsigned n = 0; n < 20; ++n)
+            for (int i = 0; i < record->numParams; ++i)
+                record->setParameter(record, i, static_cast<float>((n * 7 + i) % 11) / 10.0f);
+        counts = realtime::Disarm();
+        inProcess.realtimeLevel = false;
+        EXPECT_EQ(counts.allocations, 0) << "writes on the host's real-time thread";
+        EXPECT_EQ(counts.locks, 0) << "writes on the host's real-time thread";
     }
 
     std::vector<unsigned char> SavedChunk() {
