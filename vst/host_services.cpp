@@ -83,8 +83,7 @@ int32_t VeSTSetParameterAutomated(CVeST* adapter, int32_t index, double value) {
 }
 
 int32_t VeSTGetCurrentProcessLevel(CVeST* adapter) {
-    return adapter ? static_cast<int32_t>(adapter->callHost(audioMasterGetCurrentProcessLevel))
-                   : 0;
+    return adapter ? static_cast<int32_t>(adapter->callHost(audioMasterGetCurrentProcessLevel)) : 0;
 }
 
 int32_t VeSTBeginEdit(CVeST* adapter, int32_t index) {

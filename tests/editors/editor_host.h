@@ -56,14 +56,16 @@ template <class Effect> class EditorHost : public tmxtest::PluginInstance<Effect
     std::vector<VSTGUI::CColor> Pixels(int x0, int y0, int x1, int y1) {
         std::vector<VSTGUI::CColor> pixels;
         for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) pixels.push_back(this->Pixel(x, y));
+            for (int x = x0; x < x1; ++x)
+                pixels.push_back(this->Pixel(x, y));
         return pixels;
     }
     // How many pixels of the rectangle differ from `other` (taken with Pixels).
     int CountDiffering(int x0, int y0, int x1, int y1, const std::vector<VSTGUI::CColor>& other) {
         const std::vector<VSTGUI::CColor> now = Pixels(x0, y0, x1, y1);
         int count = 0;
-        for (size_t i = 0; i < now.size() && i < other.size(); ++i) count += !(now[i] == other[i]);
+        for (size_t i = 0; i < now.size() && i < other.size(); ++i)
+            count += !(now[i] == other[i]);
         return count;
     }
 
@@ -97,10 +99,10 @@ void ExpectOutOfRangeHostValueKept(EditorHost<Effect>& host, int index, int slid
     const int y0 = static_cast<int>(rowY) - 4, y1 = static_cast<int>(rowY) + 21;
     const auto knobAtHostValue = host.Pixels(120, y0, 320, y1);
     const auto textAtHostValue = host.Pixels(325, y0, 405, y1);
-    host.record->setParameter(host.record, index,
-                              static_cast<float>((end - e.sliderDefs[index].minimum) /
-                                                 (e.sliderDefs[index].maximum -
-                                                  e.sliderDefs[index].minimum)));
+    host.record->setParameter(
+        host.record, index,
+        static_cast<float>((end - e.sliderDefs[index].minimum) /
+                           (e.sliderDefs[index].maximum - e.sliderDefs[index].minimum)));
     ASSERT_EQ(e.sliders[slider], end);
     host.Redraw();
     EXPECT_EQ(host.CountDiffering(120, y0, 320, y1, knobAtHostValue), 0) << "knob at the end";
@@ -254,6 +256,7 @@ void ExpectToggleToldToTheHost(EditorHost<Effect>& host, int index, int slider, 
     EXPECT_EQ(edits[0].opcode, vst2::audioMasterBeginEdit);
     EXPECT_EQ(edits[1].opcode, vst2::audioMasterAutomate);
     EXPECT_EQ(edits[2].opcode, vst2::audioMasterEndEdit);
-    for (const auto& edit : edits) EXPECT_EQ(edit.index, index);
+    for (const auto& edit : edits)
+        EXPECT_EQ(edit.index, index);
     EXPECT_EQ(edits[1].value, static_cast<float>(host.effect->sliders[slider]));
 }

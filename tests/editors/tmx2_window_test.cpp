@@ -192,7 +192,8 @@ TEST_F(Tmx2Window, DragTheThresholdAndClickTheMidSideToggle) {
     EXPECT_EQ(edits[1].index, kThresholdIndex);
     const auto automations = plugin->Host().Automations();
     ASSERT_FALSE(automations.empty());
-    for (const auto& automation : automations) EXPECT_EQ(automation.index, kThresholdIndex);
+    for (const auto& automation : automations)
+        EXPECT_EQ(automation.index, kThresholdIndex);
     EXPECT_FLOAT_EQ(automations.back().value, 0.75f);
     plugin->Host().ClearRecords();
 

@@ -42,7 +42,9 @@ void Arm() {
     armed = true;
 }
 
-void FailAllocationsFrom(long n) { failFrom = n; }
+void FailAllocationsFrom(long n) {
+    failFrom = n;
+}
 
 Counts Disarm() {
     armed = false;

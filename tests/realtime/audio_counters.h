@@ -1,7 +1,8 @@
 // Counts heap allocations and lock operations made by one thread while it is
-// armed, and can make that thread's allocations fail on demand. The counting definitions live in audio_counters.cpp, which replaces
-// the global allocation functions and interposes the pthread locking calls
-// of the test executable it is linked into.
+// armed, and can make that thread's allocations fail on demand. The counting
+// definitions live in audio_counters.cpp, which replaces the global
+// allocation functions and interposes the pthread locking calls of the test
+// executable it is linked into.
 //
 // Counted: every operator new/new[] (sized, aligned, nothrow); malloc,
 // calloc, realloc, aligned_alloc and posix_memalign where no sanitizer owns

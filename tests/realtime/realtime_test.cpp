@@ -41,7 +41,7 @@ struct InProcessCalls {
     bool doneThisBlock = false;
     unsigned step = 0;
     std::vector<unsigned char> chunk;
-    float readSum = 0.0f; // keeps the reads
+    float readSum = 0.0f;       // keeps the reads
     bool realtimeLevel = false; // the host calls the test's thread its real-time one
 };
 InProcessCalls inProcess;
@@ -198,7 +198,6 @@ class AudioPath : public tmxtest::PluginFixture<Effect> {
         return size > 0 ? std::vector<unsigned char>(bytes, bytes + size)
                         : std::vector<unsigned char>();
     }
-
 };
 
 // The counters themselves see what they must.

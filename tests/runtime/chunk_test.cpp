@@ -50,13 +50,16 @@ TEST(Chunk, RestoresEverySliderAndIgnoresTrailingBytes) {
 // the effect's own chunk record.
 TEST(Chunk, RestoresFromThePointerASaveHandedOut) {
     fixture::TSkarvelEffect effect;
-    for (int i = 1; i <= 64; ++i) effect.sliders[i] = i * 0.25;
+    for (int i = 1; i <= 64; ++i)
+        effect.sliders[i] = i * 0.25;
     void* data = nullptr;
     const int32_t size = effect.SaveChunk(&data, false);
     ASSERT_EQ(size, 260);
-    for (int i = 1; i <= 64; ++i) effect.sliders[i] = -1.0;
+    for (int i = 1; i <= 64; ++i)
+        effect.sliders[i] = -1.0;
     EXPECT_EQ(effect.LoadChunk(data, size, false), 260);
-    for (int i = 1; i <= 64; ++i) EXPECT_EQ(effect.sliders[i], i * 0.25) << i;
+    for (int i = 1; i <= 64; ++i)
+        EXPECT_EQ(effect.sliders[i], i * 0.25) << i;
     EXPECT_EQ(effect.sliderCalls, 1);
 
     // Again from the record as the restore left it, and from a pointer into
