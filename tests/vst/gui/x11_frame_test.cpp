@@ -3,16 +3,11 @@
 // a generous bound only so that a broken build fails instead of hanging.
 #include "test_support.h"
 #include "tests/support/private_xvfb.h"
+// Xlib after gtest (test_support.h): its macros break gtest's headers.
+#include "tests/support/x11_window.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -32,22 +27,6 @@ class X11Frame : public ::testing::Test {
     }
     void TearDown() override {
         if (display) XCloseDisplay(display);
-    }
-
-    // A mapped top-level window standing in for the host's editor window.
-    Window makeHostWindow() {
-        const Window host =
-            XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 400, 300, 0, 0, 0);
-        XSelectInput(display, host, StructureNotifyMask | SubstructureNotifyMask);
-        XMapWindow(display, host);
-        waitForMap(host);
-        return host;
-    }
-    void waitForMap(Window window) {
-        XEvent event;
-        do
-            XNextEvent(display, &event);
-        while (!(event.type == MapNotify && event.xmap.window == window));
     }
 
     PrivateXvfb xvfb;
@@ -93,12 +72,14 @@ template <typename Done> bool idleUntil(CFrame* frame, Done done) {
 }
 
 TEST_F(X11Frame, ClickReachesTheViewAndItsPaintReachesTheWindow) {
-    const Window host = makeHostWindow();
+    // A mapped top-level window standing in for the host's editor window.
+    const Window host = x11::MakeHostWindow(display, 400, 300);
+    ASSERT_NE(host, 0u);
     CFrame* frame = new CFrame(CRect(0, 0, 200, 100), reinterpret_cast<void*>(host), nullptr);
     ASSERT_TRUE(frame->isValid());
     EXPECT_FALSE(frame->isOffscreen());
     const Window child = static_cast<Window>(reinterpret_cast<uintptr_t>(frame->getSystemWindow()));
-    waitForMap(child);
+    ASSERT_TRUE(x11::WaitForMap(display, child));
     auto* view = new ClickView(CRect(0, 0, 200, 100));
     frame->addView(view);
     frame->idle(); // first paint
@@ -112,12 +93,7 @@ TEST_F(X11Frame, ClickReachesTheViewAndItsPaintReachesTheWindow) {
     EXPECT_EQ(view->downButtons, kLButton);
     EXPECT_EQ(view->upButtons, kLButton);
 
-    XImage* image = XGetImage(display, child, 10, 10, 1, 1, AllPlanes, ZPixmap);
-    ASSERT_NE(image, nullptr);
-    const unsigned long pixel = XGetPixel(image, 0, 0);
-    EXPECT_EQ(pixel & image->blue_mask, image->blue_mask);
-    EXPECT_EQ(pixel & (image->red_mask | image->green_mask), 0u);
-    XDestroyImage(image);
+    EXPECT_EQ(x11::PixelAt(display, child, 10, 10), (Rgb{0, 0, 255}));
 
     // Keys reach the view once the window has the focus.
     XSetInputFocus(display, child, RevertToParent, CurrentTime);
@@ -129,11 +105,7 @@ TEST_F(X11Frame, ClickReachesTheViewAndItsPaintReachesTheWindow) {
 
     // Forgetting the frame removes its window from the host's.
     frame->forget();
-    Window root, parent, *children = nullptr;
-    unsigned int count = 0;
-    XQueryTree(display, host, &root, &parent, &children, &count);
-    if (children) XFree(children);
-    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(x11::ChildCount(display, host), 0u);
 }
 
 TEST_F(X11Frame, BadParentWindowFailsCleanly) {
