@@ -3,10 +3,10 @@
 // that mixes the detector inputs, one gain table over the absolute level with
 // the threshold built in, and one output gain.
 //
-// Threads: as every compressor (effects/common/compressor_effect.h).
+// Threads: as every compressor (effects/common/glue/compressor_effect.h).
 #pragma once
 
-#include "effects/common/compressor_effect.h"
+#include "effects/common/glue/compressor_effect.h"
 
 #include <cstdint>
 

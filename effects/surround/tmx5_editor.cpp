@@ -4,11 +4,11 @@
 // text, all drawn on every redraw by OnGfx on the editor's thread.
 //
 // Threads: faders and the toggle box write their slider under hand.writers
-// (effects/common/editor_steps.h); after a drag or a flip the settings are
+// (effects/common/editor/editor_steps.h); after a drag or a flip the settings are
 // recomputed and published once, after all widgets, through the same
 // hand-over as a host write. The meters read what the audio thread published
 // at its last block boundary.
-#include "effects/common/editor_frame.h"
+#include "effects/common/editor/editor_frame.h"
 #include "effects/surround/tmx5_effect.h"
 #include "runtime/script_value.h"
 

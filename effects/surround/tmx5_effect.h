@@ -3,10 +3,10 @@
 // (L/R, C, LFE, Ls/Rs) with their own thresholds and output gains, and the
 // "SMPTE ITU" / "FILM" channel orders.
 //
-// Threads: as every compressor (effects/common/compressor_effect.h).
+// Threads: as every compressor (effects/common/glue/compressor_effect.h).
 #pragma once
 
-#include "effects/common/compressor_effect.h"
+#include "effects/common/glue/compressor_effect.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // The compressor core without an effect: coefficients, the gain table and its
 // read, the RMS and peak paths, the per-frame divisor.
-#include "effects/common/compressor_core.h"
+#include "effects/common/dsp/compressor_core.h"
 
 #include <gtest/gtest.h>
 

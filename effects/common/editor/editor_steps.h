@@ -13,7 +13,7 @@
 // sliderCopy and the members of CScriptWidgets.
 #pragma once
 
-#include "effects/common/editor_variables.h"
+#include "effects/common/editor/editor_variables.h"
 #include "runtime/shared_value.h"
 
 #include <mutex>

@@ -2,7 +2,7 @@
 // effect derives from CScriptWidgets<itself> and gets its own copy of
 // DrawSlider, DrawMeter, DrawReductionReadout and DrawToggleBox, working on its
 // own variables. Their decisions are the plain functions of
-// effects/common/widget_logic.h; here they are drawn with the built-ins.
+// effects/common/editor/widget_logic.h; here they are drawn with the built-ins.
 //
 // The effect must derive from CSkarvelBuiltins<itself> and have:
 //   editor.gfxMouseButtons, editor.gfxMouseX, editor.gfxMouseY (this redraw's
@@ -13,7 +13,7 @@
 // thread. Text goes through two fixed work strings, overwritten on each use.
 #pragma once
 
-#include "effects/common/widget_logic.h"
+#include "effects/common/editor/widget_logic.h"
 #include "runtime/script_value.h"
 #include "runtime/shared_value.h"
 #include "vst/drawing.h"

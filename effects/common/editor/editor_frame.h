@@ -11,8 +11,8 @@
 // The effect must be a CompressorEffect (compressor_effect.h).
 #pragma once
 
-#include "effects/common/editor_steps.h"
-#include "effects/common/editor_variables.h"
+#include "effects/common/editor/editor_steps.h"
+#include "effects/common/editor/editor_variables.h"
 
 #include <cstdint>
 

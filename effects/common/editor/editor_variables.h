@@ -2,7 +2,7 @@
 // table. All of it belongs to the editor's thread and is 0 after OnOpen.
 #pragma once
 
-#include "effects/common/widget_logic.h"
+#include "effects/common/editor/widget_logic.h"
 
 #include <cstdint>
 

@@ -15,12 +15,12 @@
 // and the detector state they own (see compressor_handover.h).
 #pragma once
 
-#include "effects/common/compressor_core.h"
-#include "effects/common/compressor_handover.h"
-#include "effects/common/editor_variables.h"
-#include "effects/common/effect_hooks.h"
-#include "effects/common/effect_tables.h"
-#include "effects/common/script_widgets.h"
+#include "effects/common/dsp/compressor_core.h"
+#include "effects/common/glue/compressor_handover.h"
+#include "effects/common/editor/editor_variables.h"
+#include "effects/common/glue/effect_hooks.h"
+#include "effects/common/glue/effect_tables.h"
+#include "effects/common/editor/script_widgets.h"
 #include "runtime/builtins.h"
 #include "runtime/script_value.h"
 #include "runtime/shared_value.h"
