@@ -4,7 +4,7 @@
 // redraw by OnGfx on the editor's thread.
 //
 // Threads: as the TMX-5 editor (effects/surround/tmx5_editor.cpp).
-#include "effects/common/editor/editor_frame.h"
+#include "effects/common/editor/editor_steps.h"
 #include "effects/stereo/tmx2_effect.h"
 #include "runtime/script_value.h"
 

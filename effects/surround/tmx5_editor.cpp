@@ -8,7 +8,7 @@
 // recomputed and published once, after all widgets, through the same
 // hand-over as a host write. The meters read what the audio thread published
 // at its last block boundary.
-#include "effects/common/editor/editor_frame.h"
+#include "effects/common/editor/editor_steps.h"
 #include "effects/surround/tmx5_effect.h"
 #include "runtime/script_value.h"
 

@@ -17,7 +17,7 @@
 
 #include "effects/common/dsp/compressor_core.h"
 #include "effects/common/glue/compressor_handover.h"
-#include "effects/common/editor/editor_variables.h"
+#include "effects/common/editor/editor_steps.h"
 #include "effects/common/glue/effect_hooks.h"
 #include "effects/common/glue/effect_tables.h"
 #include "effects/common/editor/script_widgets.h"
