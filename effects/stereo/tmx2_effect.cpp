@@ -1,5 +1,6 @@
 #include "effects/stereo/tmx2_effect.h"
 
+#include "effects/stereo/tmx2_layout.h"
 #include "runtime/script_value.h"
 
 #include <cmath>
@@ -49,17 +50,11 @@ TSkarvelEffect::TSkarvelEffect() : EffectBase(kTables) {
     productString = "TMX-2 Stereo Blended Bus Compactor";
     programName = "TMX-2 Stereo Blended Bus Compactor";
     uniqueId = ('T' << 24) | ('M' << 16) | ('X' << 8) | '2';
-    editorWidth = 500;
-    editorHeight = 400;
+    editorWidth = kEditorLayout.width;
+    editorHeight = kEditorLayout.height;
 }
 
-void TSkarvelEffect::LayOutMeters() {
-    meterLayout.meterTop = 6.0;
-    const double columnX[2 * kChannels] = {420, 420, 440, 440};
-    for (int bar = 0; bar < 2 * kChannels; ++bar) meterLayout.meterColumnX[bar] = columnX[bar];
-    meterLayout.readoutCentreX[0] = 416.0;
-    meterLayout.readoutCentreX[1] = 444.0;
-}
+void TSkarvelEffect::LayOutMeters() { tmx::LayOutMeters(meterLayout, kEditorLayout.meters); }
 
 void TSkarvelEffect::DeriveOwnValues(Settings& next) {
     Derived& d = derived;

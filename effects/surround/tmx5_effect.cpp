@@ -1,5 +1,6 @@
 #include "effects/surround/tmx5_effect.h"
 
+#include "effects/surround/tmx5_layout.h"
 #include "runtime/script_value.h"
 
 #include <cmath>
@@ -60,17 +61,11 @@ TSkarvelEffect::TSkarvelEffect() : EffectBase(kTables) {
     productString = "TMX-5 5.1 Blended Bus Compactor";
     programName = "TMX-5 5.1 Blended Bus Compactor";
     uniqueId = ('T' << 24) | ('M' << 16) | ('X' << 8) | '5';
-    editorWidth = 590;
-    editorHeight = 450;
+    editorWidth = kEditorLayout.width;
+    editorHeight = kEditorLayout.height;
 }
 
-void TSkarvelEffect::LayOutMeters() {
-    meterLayout.meterTop = 5.0;
-    for (int bar = 0; bar < 2 * kChannels; ++bar)
-        meterLayout.meterColumnX[bar] = 420.0 + 20.0 * (bar / 2);
-    for (int column = 0; column < kChannels; ++column)
-        meterLayout.readoutCentreX[column] = 420.0 + 20.0 * column;
-}
+void TSkarvelEffect::LayOutMeters() { tmx::LayOutMeters(meterLayout, kEditorLayout.meters); }
 
 void TSkarvelEffect::DeriveOwnValues(Settings& next) {
     Derived& d = derived;

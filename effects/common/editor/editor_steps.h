@@ -1,9 +1,8 @@
 // The steps both editors' OnGfx share, and the editor's own variables of an
 // effect. OnGfx runs three steps around the effect's own routing: the widgets
 // (background, faders and the toggle box), the meters (a total bar, an RMS bar
-// and a readout per column) and the mode label with the build text. Each
-// editor passes its EditorLayout and says which channel each meter column
-// shows.
+// and a readout per column) and the mode label with the build text, each
+// placed by the effect's layout table (editor_layout.h).
 //
 // Threads: the editor's thread; the editor variables belong to it and are 0
 // after OnOpen. The meters read what the audio thread published at its last
@@ -21,6 +20,7 @@
 // of CScriptWidgets.
 #pragma once
 
+#include "effects/common/editor/editor_layout.h"
 #include "effects/common/editor/widget_logic.h"
 #include "runtime/shared_value.h"
 
@@ -45,15 +45,6 @@ template <int Faders, int Columns> struct EditorVariables {
     MeterState rmsBar[Columns];
     ReadoutState readout[Columns];
 };
-
-// One fader of an editor: its slider, rectangle (h 17) and its own range.
-struct FaderRow {
-    int32_t slider;
-    double x, y, w;
-    double minimum, maximum, step, defaultValue;
-    int32_t unitId; // string id of the unit text
-};
-constexpr double kFaderHeight = 17.0;
 
 // OnGfx's first step: this redraw's mouse, which every widget reads.
 template <class Effect> void CopyMouse(Effect& e) {
@@ -92,24 +83,10 @@ template <class Effect> void RunToggleBox(Effect& e, int number, double left, do
 constexpr int kBackgroundImage = 0;
 constexpr int kModeLabelImage[2] = {2, 3}; // mode 0, mode 1
 constexpr int kCourierNewId = 10001;
-constexpr int kFaderFontId = 10015;     // "Arial", 14
-constexpr double kLabelOffsetX = 10.0;  // from meterLeft
-constexpr double kLabelOffsetY = 343.0; // from meterTop
-
-// What differs between the editors around the shared steps.
-struct EditorLayout {
-    const FaderRow* faders; // in drawing order
-    int faderCount;
-    int fadersBeforeToggle;
-    int32_t toggleSlider; // the toggle box with its hit box at (left, top)
-    double toggleLeft, toggleTop;
-    int32_t readoutFontId; // "Arial", 12
-    int32_t buildFontId;   // "Arial", 12
-    double buildTextX, buildTextY;
-};
+constexpr int kFaderFontId = 10015; // "Arial", 14
 
 // The mouse copy, the background, the faders and the toggle box.
-template <class Effect> void RunWidgets(Effect& e, const EditorLayout& layout) {
+template <class Effect, class Layout> void RunWidgets(Effect& e, const Layout& layout) {
     CopyMouse(e);
 
     e.colourR = e.colourG = e.colourB = 0.0;
@@ -124,15 +101,16 @@ template <class Effect> void RunWidgets(Effect& e, const EditorLayout& layout) {
     e.SetFont(1, kFaderFontId, 14, 0);
     for (int i = 0; i < layout.fadersBeforeToggle; ++i)
         RunFader(e, layout.faders[i], e.editor.sliderState[i]);
-    RunToggleBox(e, layout.toggleSlider, layout.toggleLeft, layout.toggleTop);
-    for (int i = layout.fadersBeforeToggle; i < layout.faderCount; ++i)
+    RunToggleBox(e, layout.toggle.slider, layout.toggle.left, layout.toggle.top);
+    for (int i = layout.fadersBeforeToggle; i < Layout::kFaders; ++i)
         RunFader(e, layout.faders[i], e.editor.sliderState[i]);
 }
 
 // Each channel's total and RMS gain from the meter snapshot, then the bars
-// and readouts; column `column` shows channel channelOf[column].
-template <class Effect>
-void DrawMeters(Effect& e, const EditorLayout& layout, const int* channelOf) {
+// and readouts; in mode 0 or 1, column `column` shows channel
+// layout.meters.columnChannel[mode][column].
+template <class Effect, class Layout> void DrawMeters(Effect& e, const Layout& layout, int mode) {
+    const int* channelOf = layout.meters.columnChannel[mode];
     constexpr int kColumns = Effect::kEffectChannels;
     auto& editor = e.editor;
     const auto& meterLayout = e.meterLayout;
@@ -163,10 +141,10 @@ void DrawMeters(Effect& e, const EditorLayout& layout, const int* channelOf) {
 }
 
 // The label of the mode (0 or 1) under the meters, then the build text.
-template <class Effect>
-void DrawLabelAndBuildText(Effect& e, const EditorLayout& layout, int mode) {
-    e.drawX = e.meterLayout.meterLeft + kLabelOffsetX;
-    e.drawY = e.meterLayout.meterTop + kLabelOffsetY;
+template <class Effect, class Layout>
+void DrawLabelAndBuildText(Effect& e, const Layout& layout, int mode) {
+    e.drawX = e.meterLayout.meterLeft + kModeLabelOffsetX;
+    e.drawY = e.meterLayout.meterTop + kModeLabelOffsetY;
     e.DrawImage(kModeLabelImage[mode], 0, 0, 0, 0);
 
     e.drawX = layout.buildTextX;

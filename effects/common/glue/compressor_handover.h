@@ -16,8 +16,8 @@
 
 #include "effects/common/dsp/compressor_core.h"
 #include "effects/common/dsp/detector.h"
-#include "effects/common/glue/effect_hooks.h"
 #include "effects/common/dsp/settings_exchange.h"
+#include "effects/common/glue/effect_hooks.h"
 #include "runtime/shared_value.h"
 
 #include <cstdint>
