@@ -6,6 +6,7 @@
 
 class CVeST;
 
+// clang-format off
 struct VeSTCallbacks {
     void (*configure)(CVeST*);                                      // 0
     void (*destroy)(CVeST*);                                        // 1
@@ -38,6 +39,7 @@ struct VeSTCallbacks {
     int32_t (*getChunk)(CVeST*, void** data, int32_t isPreset);                      // 27
     int32_t (*setChunk)(CVeST*, void* data, int32_t byteSize, int32_t isPreset);     // 28
 };
+// clang-format on
 
 // Text buffers handed to the text entries hold at least this many bytes; the
 // adapter cuts what reaches the host to the sizes the interface documents.

@@ -23,12 +23,14 @@ const tmx::SliderRow kSliderTable[10] = {
 
 namespace {
 
+// clang-format off
 const tmx::StringRow kStringTable[] = {
     {10000, "Build 170206"}, {10001, "Courier New"}, {10002, "%.2f"}, {10014, "%.1f"},
     {10015, "Arial"},        {10016, "dB"},          {10018, "ms"},   {10020, "ms"},
     {10022, ":1"},           {10024, "dB"},          {10026, ""},     {10028, ""},
     {10031, "%"},            {10033, "dB"},          {10035, "Arial"}, {10036, "Arial"},
 };
+// clang-format on
 
 const char* const kImageNames[] = {"tmx2_gfx\\bg.png", "tmx2_gfx\\sliderknob.png",
                                    "tmx2_gfx\\lr.png", "tmx2_gfx\\ms.png"};
@@ -54,7 +56,9 @@ TSkarvelEffect::TSkarvelEffect() : EffectBase(kTables) {
     editorHeight = kEditorLayout.height;
 }
 
-void TSkarvelEffect::LayOutMeters() { tmx::LayOutMeters(meterLayout, kEditorLayout.meters); }
+void TSkarvelEffect::LayOutMeters() {
+    tmx::LayOutMeters(meterLayout, kEditorLayout.meters);
+}
 
 void TSkarvelEffect::DeriveOwnValues(Settings& next) {
     Derived& d = derived;

@@ -28,6 +28,7 @@ const tmx::SliderRow kSliderTable[15] = {
 
 namespace {
 
+// clang-format off
 const tmx::StringRow kStringTable[] = {
     {10000, "Build 170206"}, {10001, "Courier New"}, {10002, "%.2f"}, {10014, "%.1f"},
     {10015, "Arial"},        {10016, "dB"},          {10018, "dB"},   {10020, "dB"},
@@ -36,6 +37,7 @@ const tmx::StringRow kStringTable[] = {
     {10039, "dB"},           {10041, "dB"},          {10043, "dB"},   {10045, "Arial"},
     {10046, "Arial"},
 };
+// clang-format on
 
 const char* const kImageNames[] = {"tmx5_gfx\\bg.png", "tmx5_gfx\\sliderknob.png",
                                    "tmx5_gfx\\sur1.png", "tmx5_gfx\\sur2.png"};
@@ -65,7 +67,9 @@ TSkarvelEffect::TSkarvelEffect() : EffectBase(kTables) {
     editorHeight = kEditorLayout.height;
 }
 
-void TSkarvelEffect::LayOutMeters() { tmx::LayOutMeters(meterLayout, kEditorLayout.meters); }
+void TSkarvelEffect::LayOutMeters() {
+    tmx::LayOutMeters(meterLayout, kEditorLayout.meters);
+}
 
 void TSkarvelEffect::DeriveOwnValues(Settings& next) {
     Derived& d = derived;
