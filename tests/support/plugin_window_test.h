@@ -3,12 +3,8 @@
 // X11 window on a private Xvfb. Tests skip when Xvfb is not installed.
 #pragma once
 
-#include "tests/support/private_xvfb.h"
+#include "tests/support/x11_display_test.h"
 #include "tools/host/loaded_plugin.h"
-
-#include <gtest/gtest.h>
-// Xlib after gtest (see x11_window.h).
-#include "tests/support/x11_window.h"
 
 #include <chrono>
 #include <memory>
@@ -17,22 +13,20 @@
 
 namespace tmxtest {
 
-class PluginWindowTest : public ::testing::Test {
+class PluginWindowTest : public X11DisplayTest {
   protected:
     void SetUp() override {
-        if (!PrivateXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-        std::string error;
-        ASSERT_TRUE(server.Start(&error)) << error;
-        display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr);
+        X11DisplayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         XSetErrorHandler(x11::IgnoreErrors);
+        std::string error;
         plugin = tmx::host::LoadPlugin(TMX_PLUGIN_PATH, {}, &error);
         ASSERT_NE(plugin, nullptr) << error;
     }
     void TearDown() override {
         if (plugin) plugin->EditorClose();
         plugin.reset();
-        if (display) XCloseDisplay(display);
+        X11DisplayTest::TearDown();
     }
 
     Window MakeHostWindow(int width, int height) {
@@ -56,8 +50,6 @@ class PluginWindowTest : public ::testing::Test {
         return false;
     }
 
-    PrivateXvfb server;
-    Display* display = nullptr;
     std::unique_ptr<tmx::host::LoadedPlugin> plugin;
 };
 

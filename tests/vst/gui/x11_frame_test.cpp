@@ -2,9 +2,7 @@
 // the test (skipped when Xvfb is not installed). Waits are for X events, with
 // a generous bound only so that a broken build fails instead of hanging.
 #include "test_support.h"
-#include "tests/support/private_xvfb.h"
-// Xlib after gtest (test_support.h): its macros break gtest's headers.
-#include "tests/support/x11_window.h"
+#include "tests/support/x11_display_test.h"
 
 #include <X11/keysym.h>
 #include <poll.h>
@@ -16,22 +14,7 @@ namespace {
 
 using namespace tmxtest;
 
-class X11Frame : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (!PrivateXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-        std::string error;
-        ASSERT_TRUE(xvfb.Start(&error)) << error;
-        display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr);
-    }
-    void TearDown() override {
-        if (display) XCloseDisplay(display);
-    }
-
-    PrivateXvfb xvfb;
-    Display* display = nullptr;
-};
+class X11Frame : public X11DisplayTest {};
 
 // A view that paints itself blue and records the mouse and keys it gets.
 class ClickView : public CView {
