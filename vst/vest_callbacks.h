@@ -15,6 +15,7 @@ struct VeSTParameterSteps {
     int32_t choices = 0;
 };
 
+// clang-format off
 struct VeSTCallbacks {
     void (*configure)(CVeST*);                                      // 0
     void (*destroy)(CVeST*);                                        // 1
@@ -49,6 +50,7 @@ struct VeSTCallbacks {
     // Answers 1 and fills `steps` for a defined parameter, else 0.
     int32_t (*getParameterSteps)(CVeST*, int32_t index, VeSTParameterSteps* steps); // 29
 };
+// clang-format on
 
 // Text buffers handed to the text entries hold at least this many bytes; the
 // adapter cuts what reaches the host to the sizes the interface documents.

@@ -1,7 +1,7 @@
 // The TMX-2 editor drawn offscreen: faders, the M/S toggle, meters, readouts
 // and the label, checked through the effect's variables, the host's view of
 // the parameters, and pixels at known places.
-#include "effects/common/widget_logic.h"
+#include "effects/common/editor/widget_logic.h"
 #include "effects/stereo/tmx2_effect.h"
 #include "tests/editors/editor_host.h"
 #include "tests/editors/readout_ink.h"

@@ -1,7 +1,7 @@
 // The TMX-5 editor drawn offscreen: the channel-order toggle with its column
 // order and label, meters by column in both orders, a host value kept
 // beyond a widget's range, the no-compression state and a knob's position.
-#include "effects/common/widget_logic.h"
+#include "effects/common/editor/widget_logic.h"
 #include "effects/surround/tmx5_effect.h"
 #include "tests/editors/editor_host.h"
 #include "tests/editors/readout_ink.h"

@@ -43,6 +43,7 @@ TEST_F(Tmx2, DescriptionAndSliders) {
     EXPECT_EQ(host.effect->editorWidth, 500);
     EXPECT_EQ(host.effect->editorHeight, 400);
 
+    // clang-format off
     const struct {
         const char* name;
         double defaultValue, minimum, maximum, step;
@@ -53,6 +54,7 @@ TEST_F(Tmx2, DescriptionAndSliders) {
         {"RMS Time", 0, -1, 1, 0.1},         {"Channel Processing", 0, 0, 1, 1},
         {"Channel Link", 0, 0, 100, 10},     {"Output", 0, -20, 20, 1},
     };
+    // clang-format on
     TSkarvelEffect effect;
     ASSERT_EQ(effect.sliderDefs.size(), 10u);
     for (int i = 0; i < 10; ++i) {

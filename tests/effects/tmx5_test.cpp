@@ -43,6 +43,7 @@ TEST_F(Tmx5, Description) {
 }
 
 TEST_F(Tmx5, SliderDefinitions) {
+    // clang-format off
     const struct {
         int number;
         const char* name;
@@ -57,6 +58,7 @@ TEST_F(Tmx5, SliderDefinitions) {
         {15, "Output C", 0, -20, 20, 1},     {16, "Output LFE", 0, -20, 20, 1},
         {17, "Output Ls/Rs", 0, -20, 20, 1},
     };
+    // clang-format on
     TSkarvelEffect effect;
     ASSERT_EQ(effect.sliderDefs.size(), 15u);
     for (size_t i = 0; i < 15; ++i) {

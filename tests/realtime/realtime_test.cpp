@@ -97,12 +97,14 @@ template <typename Sample> void Fill(Buffers<Sample>& b, Signal signal, unsigned
                               static_cast<Sample>(1e30), 0, static_cast<Sample>(-1e-30)};
     for (auto& channel : b.in)
         for (size_t j = 0; j < channel.size(); ++j) {
+            // clang-format off
             switch (signal) {
             case Signal::kNoise: channel[j] = static_cast<Sample>(0.3 * noise(random)); break;
             case Signal::kSilence: channel[j] = 0; break;
             case Signal::kLoud: channel[j] = static_cast<Sample>(4.0 * noise(random)); break;
             case Signal::kSpecial: channel[j] = special[(j + seed) % 7]; break;
             }
+            // clang-format on
         }
 }
 

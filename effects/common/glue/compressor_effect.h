@@ -18,13 +18,13 @@
 // waits for the lock nor builds a gain table.
 #pragma once
 
-#include "effects/common/compressor_core.h"
-#include "effects/common/compressor_handover.h"
-#include "effects/common/deferred_builds.h"
-#include "effects/common/editor_variables.h"
-#include "effects/common/effect_hooks.h"
-#include "effects/common/effect_tables.h"
-#include "effects/common/script_widgets.h"
+#include "effects/common/dsp/compressor_core.h"
+#include "effects/common/editor/editor_steps.h"
+#include "effects/common/editor/script_widgets.h"
+#include "effects/common/glue/compressor_handover.h"
+#include "effects/common/glue/deferred_builds.h"
+#include "effects/common/glue/effect_hooks.h"
+#include "effects/common/glue/effect_tables.h"
 #include "runtime/builtins.h"
 #include "runtime/script_value.h"
 #include "runtime/shared_value.h"
@@ -53,14 +53,26 @@ struct CompressorValues {
     DetectorCoefficients coefficients; // every channel's set
 };
 
-// Meter layout, set by OnInit, read by the editor. Bars in the order total 1,
-// RMS 1, total 2, RMS 2, ...
+// Meter layout, set by OnInit from the effect's layout table, read by the
+// editor. Bars in the order total 1, RMS 1, total 2, RMS 2, ...
 template <int Channels> struct MeterLayout {
     SharedDouble meterLeft, meterTop;
     SharedDouble meterExponent[2 * Channels];
     SharedDouble meterColumnX[2 * Channels];
     SharedDouble readoutCentreX[Channels];
 };
+
+// The meter positions of an editor layout table: both bars of a column at the
+// column's x.
+template <int Channels>
+void LayOutMeters(MeterLayout<Channels>& layout, const MeterColumns<Channels>& columns) {
+    layout.meterLeft = columns.meterLeft;
+    layout.meterTop = columns.meterTop;
+    for (int bar = 0; bar < 2 * Channels; ++bar)
+        layout.meterColumnX[bar] = columns.columnX[bar / 2];
+    for (int column = 0; column < Channels; ++column)
+        layout.readoutCentreX[column] = columns.readoutCentreX[column];
+}
 
 template <class Effect, int Channels, class Settings, class DerivedValues, int Faders,
           int SliderSlots>
@@ -117,7 +129,6 @@ class CompressorEffect : public TSkarvel,
         rmsDecimation = kRmsDecimation;
         gateOpenInterval = env.sampleRate * 0.25;
         hand.RequestStart(rmsDecimation, gateOpenInterval);
-        meterLayout.meterLeft = 410.0;
         for (SharedDouble& exponent : meterLayout.meterExponent) exponent = 1.0;
         Self().LayOutMeters();
     }

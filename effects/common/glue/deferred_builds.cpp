@@ -1,4 +1,4 @@
-#include "effects/common/deferred_builds.h"
+#include "effects/common/glue/deferred_builds.h"
 
 #include <algorithm>
 #include <chrono>

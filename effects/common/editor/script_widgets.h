@@ -3,8 +3,8 @@
 // fader and toggle box (each a decision and a painting, so that the decision
 // can run under the writers' lock and the painting outside it), DrawMeter and
 // DrawReductionReadout, working on its own variables. Their decisions are the
-// plain functions of effects/common/widget_logic.h; here they are drawn with
-// the built-ins.
+// plain functions of effects/common/editor/widget_logic.h; here they are
+// drawn with the built-ins.
 //
 // The effect must derive from CSkarvelBuiltins<itself> and have:
 //   editor.gfxMouseButtons, editor.gfxMouseX, editor.gfxMouseY (this redraw's
@@ -15,7 +15,7 @@
 // thread. Text goes through two fixed work strings, overwritten on each use.
 #pragma once
 
-#include "effects/common/widget_logic.h"
+#include "effects/common/editor/widget_logic.h"
 #include "runtime/font_table.h"
 #include "runtime/script_value.h"
 #include "runtime/shared_value.h"
