@@ -137,11 +137,10 @@ enum HostOpcode : int32 {
     audioMasterEndEdit = 44,
 };
 
-// Documented text sizes, terminator included. Hosts are never asked how large
-// their buffers are, so nothing longer is ever written.
-constexpr int kMaxParamTextLen = 8;
-// What plug-ins commonly write for parameter texts and hosts allow for:
-// names of up to 16 characters, labels and displays of up to 24.
+// Text sizes, terminator included. Hosts are never asked how large their
+// buffers are, so nothing longer is ever written. Parameter texts: what
+// plug-ins commonly write and hosts allow for, names of up to 16 characters,
+// labels and displays of up to 24.
 constexpr int kParamNameLen = 17;
 constexpr int kParamLabelLen = 25;
 constexpr int kParamDisplayLen = 25;
