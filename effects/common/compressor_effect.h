@@ -17,6 +17,7 @@
 
 #include "effects/common/compressor_core.h"
 #include "effects/common/compressor_handover.h"
+#include "effects/common/detector_frame.h"
 #include "effects/common/editor_variables.h"
 #include "effects/common/effect_hooks.h"
 #include "effects/common/effect_tables.h"

@@ -101,7 +101,10 @@ void TSkarvelEffect::DetectSample() { tmx::DetectSample(hand.bank, pass); }
 template <const int (&position)[kChannels]> inline void TSkarvelEffect::RouteAndCompress() {
     const Settings& active = hand.Active();
     tmx::DetectorBank<kChannels>& bank = hand.bank;
-    for (int c = 0; c < kChannels; ++c) bank.detectorInput[c] = samples[position[c]];
+    // The audio path stored the samples one at a time: read them back the
+    // same way (a wider load would wait for those stores to retire).
+    for (int c = 0; c < kChannels; c += 2)
+        tmx::StorePair(&bank.detectorInput[c], samples + position[c], samples + position[c + 1]);
     tmx::DetectSample(bank, pass);
     for (int c = 0; c < kChannels; ++c) {
         double& sample = samples[position[c]];
