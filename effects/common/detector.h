@@ -103,29 +103,73 @@ template <int N> struct DetectorSettings {
     double peakWeight = 1.0;
 };
 
+// Room for N channels in a DetectorBank field: N, rounded up to 8 above 4
+// channels, so that the wide forms load and store whole vectors.
+constexpr int PaddedLanes(int n) {
+    return n > 4 ? (n + 7) / 8 * 8 : n;
+}
+
+// What every frame of one block reads, in plain numbers that each form
+// broadcasts as it needs them; made at the block boundary.
+template <int N> struct LanesPass {
+    static constexpr int kLanes = PaddedLanes(N);
+    double inverseThreshold[kLanes] = {}; // 0 past N: those lanes read entry 1
+    const double* entries = nullptr;
+    double scale = 0.0, lastIndex = 0.0, rmsCoef = 0.0, rmsWeight = 0.0, peakWeight = 0.0;
+    double envelopeHoldCoef = 0.0, envelopeAttackCoef = 0.0, envelopeAttackComplement = 0.0,
+           envelopeReleaseCoef = 0.0, envelopeReleaseComplement = 0.0, fastReleaseCoef = 0.0,
+           releaseSpan = 0.0, smootherHoldCoef = 0.0, attackCoef = 0.0, attackComplement = 0.0;
+
+    LanesPass() = default;
+    LanesPass(const DetectorSettings<N>& set, const GainTableView& table) {
+        const DetectorCoefficients& k = set.coefficients;
+        for (int i = 0; i < N; ++i)
+            inverseThreshold[i] = set.inverseThreshold[i];
+        entries = table.entries;
+        scale = table.scale;
+        lastIndex = table.lastIndex;
+        rmsCoef = k.rmsCoef;
+        rmsWeight = set.rmsWeight;
+        peakWeight = set.peakWeight;
+        envelopeHoldCoef = k.envelopeHoldCoef;
+        envelopeAttackCoef = k.envelopeAttackCoef;
+        envelopeAttackComplement = k.envelopeAttackComplement;
+        envelopeReleaseCoef = k.envelopeReleaseCoef;
+        envelopeReleaseComplement = k.envelopeReleaseComplement;
+        fastReleaseCoef = k.fastReleaseCoef;
+        releaseSpan = k.slowReleaseCoef - k.fastReleaseCoef;
+        smootherHoldCoef = k.smootherHoldCoef;
+        attackCoef = k.attackCoef;
+        attackComplement = k.attackComplement;
+    }
+};
+
 // The ChannelDetector fields of N channels, field by field, and what the
 // channels share:
 //   rmsCounter        frames since the last RMS update, counted from 1
 //   rmsDecimation     frames per RMS update (10 after OnInit)
 //   gateOpenInterval  frames between gate checks while open (rate * 0.25)
 //   rmsStarted        0 until the first RMS update after an open
+// Each field has kLanes entries (PaddedLanes). The lanes past N see no input
+// and threshold 0, and nothing reads them.
 template <int N> struct DetectorBank {
-    double detectorInput[N] = {};
-    double rmsHold[N] = {};
-    double meanSquare[N] = {};
-    double rmsPart[N] = {};
-    double gateCounter[N] = {};
-    double gatePeak[N] = {};
-    double gateInterval[N] = {};
-    double gateActive[N] = {};
-    double envelopeHold[N] = {};
-    double envelope[N] = {};
-    double adaptiveReleaseCoef[N] = {};
-    double adaptiveReleaseComplement[N] = {};
-    double smootherHold[N] = {};
-    double peakGain[N] = {};
-    double peakPart[N] = {};
-    double gainDivisor[N] = {};
+    static constexpr int kLanes = PaddedLanes(N);
+    double detectorInput[kLanes] = {};
+    double rmsHold[kLanes] = {};
+    double meanSquare[kLanes] = {};
+    double rmsPart[kLanes] = {};
+    double gateCounter[kLanes] = {};
+    double gatePeak[kLanes] = {};
+    double gateInterval[kLanes] = {};
+    double gateActive[kLanes] = {};
+    double envelopeHold[kLanes] = {};
+    double envelope[kLanes] = {};
+    double adaptiveReleaseCoef[kLanes] = {};
+    double adaptiveReleaseComplement[kLanes] = {};
+    double smootherHold[kLanes] = {};
+    double peakGain[kLanes] = {};
+    double peakPart[kLanes] = {};
+    double gainDivisor[kLanes] = {};
     double rmsCounter = 0.0;
     double rmsDecimation = 0.0;
     double gateOpenInterval = 0.0;

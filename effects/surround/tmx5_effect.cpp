@@ -1,6 +1,11 @@
 #include "effects/surround/tmx5_effect.h"
 
+#include "effects/common/simd_path.h"
 #include "runtime/script_value.h"
+
+#if TMX_HAVE_SSE2
+#include "effects/surround/tmx5_frame_body.h"
+#endif
 
 #include <cmath>
 #include <cstring>
@@ -90,8 +95,26 @@ void TSkarvelEffect::DeriveOwnValues(Settings& next) {
 }
 
 void TSkarvelEffect::BeginOwnBlock(uint32_t) {
+    const Settings& active = hand.Active();
     // "SMPTE ITU" inside the dead band around 0, "FILM" otherwise.
-    filmOrder = ScriptTrue(hand.Active().channelMode);
+    filmOrder = ScriptTrue(active.channelMode);
+    framePass.detector = tmx::LanesPass<kChannels>(active.detector, pass.table);
+    for (int c = 0; c < kChannels; ++c)
+        framePass.outputGain[c] = active.outputGain[c];
+    framePass.film = filmOrder;
+    wideFrame = nullptr;
+#if TMX_WIDE_PATHS
+    switch (tmx::ActiveSimdPath()) {
+    case tmx::SimdPath::kAvx512:
+        wideFrame = Avx512Frame();
+        break;
+    case tmx::SimdPath::kAvx2:
+        wideFrame = Avx2Frame();
+        break;
+    default:
+        break;
+    }
+#endif
 }
 
 void TSkarvelEffect::DetectSample() { tmx::DetectSample(hand.bank, pass); }
@@ -114,10 +137,17 @@ template <const int (&position)[kChannels]> inline void TSkarvelEffect::RouteAnd
 
 void TSkarvelEffect::OnSample() {
     tmx::RestoreHostValues(env);
+#if TMX_HAVE_SSE2
+    if (wideFrame)
+        wideFrame(hand.bank, framePass, samples);
+    else
+        Frame<tmx::Sse2Isa>(hand.bank, framePass, samples);
+#else
     if (filmOrder)
         RouteAndCompress<kFilmPosition>();
     else
         RouteAndCompress<kSmpteItuPosition>();
+#endif
 }
 
 } // namespace tmx5

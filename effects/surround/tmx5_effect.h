@@ -7,6 +7,7 @@
 #pragma once
 
 #include "effects/common/compressor_effect.h"
+#include "effects/surround/tmx5_frame.h"
 
 #include <cstdint>
 
@@ -77,6 +78,10 @@ class TSkarvelEffect : public EffectBase {
     void BeginOwnBlock(uint32_t taken);
     template <const int (&position)[kChannels]> void RouteAndCompress();
     bool filmOrder = false; // audio thread, set per block
+    // Audio thread, set per block: what the frames read, and the frame of the
+    // widest instruction set in use (null: the SSE2 frame, inlined).
+    FramePass framePass;
+    FrameFunction wideFrame = nullptr;
 };
 
 } // namespace tmx5

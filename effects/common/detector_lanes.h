@@ -1,0 +1,279 @@
+// The detector across all channels of a DetectorBank at once, in vectors of
+// one instruction set: Lanes<Isa> says how a vector of W channels is loaded,
+// computed and stored; DetectLanes runs one frame (holds, RMS update, gate,
+// peak path, divisor) over the K = kLanes / W vectors. Lane by lane it does
+// the operations of the scalar form in detector.h in the same order, so every
+// instruction set gives the same results bit for bit.
+//
+// Each translation unit that includes this file gets its own copy (an
+// unnamed namespace), compiled for that unit's instruction set; nothing here
+// calls an inline function of another header, so no copy built for a wider
+// set can stand in for the baseline one at link time.
+#pragma once
+
+#include "effects/common/compressor_core.h"
+#include "effects/common/detector.h"
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+namespace tmx {
+namespace {
+
+struct Sse2Isa {};
+struct Avx2Isa {};
+struct Avx512Isa {};
+
+template <class Isa> struct Lanes;
+
+template <> struct Lanes<Sse2Isa> {
+    using V = __m128d;
+    using Mask = __m128d;
+    static constexpr int W = 2;
+    static V Set1(double x) { return _mm_set1_pd(x); }
+    static V Zero() { return _mm_setzero_pd(); }
+    static V Load(const double* p) { return _mm_loadu_pd(p); }
+    static void Store(double* p, V v) { _mm_storeu_pd(p, v); }
+    static V Add(V a, V b) { return _mm_add_pd(a, b); }
+    static V Sub(V a, V b) { return _mm_sub_pd(a, b); }
+    static V Mul(V a, V b) { return _mm_mul_pd(a, b); }
+    static V Div(V a, V b) { return _mm_div_pd(a, b); }
+    // a > b ? a : b, and b when either is NaN (maxpd); Min likewise.
+    static V Max(V a, V b) { return _mm_max_pd(a, b); }
+    static V Min(V a, V b) { return _mm_min_pd(a, b); }
+    static V Sqrt(V a) { return _mm_sqrt_pd(a); }
+    static V Abs(V a) { return _mm_andnot_pd(_mm_set1_pd(-0.0), a); }
+    static Mask Greater(V a, V b) { return _mm_cmpgt_pd(a, b); }
+    static Mask NotLess(V a, V b) { return _mm_cmpnlt_pd(a, b); }
+    static V Blend(Mask m, V ifTrue, V ifFalse) {
+        return _mm_or_pd(_mm_and_pd(m, ifTrue), _mm_andnot_pd(m, ifFalse));
+    }
+    static int Bits(Mask m) { return _mm_movemask_pd(m); }
+    // entries[i] and entries[i + 1], i = the integer part of v (v in [1, last]).
+    static void Entries(V v, const double* entries, V& a, V& b, V& index) {
+        const __m128i i = _mm_cvttpd_epi32(v);
+        const int32_t i0 = _mm_cvtsi128_si32(i);
+        const int32_t i1 = _mm_cvtsi128_si32(_mm_srli_si128(i, 4));
+        a = _mm_loadh_pd(_mm_load_sd(entries + i0), entries + i1);
+        b = _mm_loadh_pd(_mm_load_sd(entries + i0 + 1), entries + i1 + 1);
+        index = _mm_cvtepi32_pd(i);
+    }
+};
+
+#if defined(__AVX2__)
+template <> struct Lanes<Avx2Isa> {
+    using V = __m256d;
+    using Mask = __m256d;
+    static constexpr int W = 4;
+    static V Set1(double x) { return _mm256_set1_pd(x); }
+    static V Zero() { return _mm256_setzero_pd(); }
+    static V Load(const double* p) { return _mm256_loadu_pd(p); }
+    static void Store(double* p, V v) { _mm256_storeu_pd(p, v); }
+    static V Add(V a, V b) { return _mm256_add_pd(a, b); }
+    static V Sub(V a, V b) { return _mm256_sub_pd(a, b); }
+    static V Mul(V a, V b) { return _mm256_mul_pd(a, b); }
+    static V Div(V a, V b) { return _mm256_div_pd(a, b); }
+    static V Max(V a, V b) { return _mm256_max_pd(a, b); }
+    static V Min(V a, V b) { return _mm256_min_pd(a, b); }
+    static V Sqrt(V a) { return _mm256_sqrt_pd(a); }
+    static V Abs(V a) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a); }
+    static Mask Greater(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_GT_OS); }
+    static Mask NotLess(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_NLT_US); }
+    static V Blend(Mask m, V ifTrue, V ifFalse) { return _mm256_blendv_pd(ifFalse, ifTrue, m); }
+    static int Bits(Mask m) { return _mm256_movemask_pd(m); }
+    static void Entries(V v, const double* entries, V& a, V& b, V& index) {
+        const __m128i i = _mm256_cvttpd_epi32(v);
+        a = _mm256_i32gather_pd(entries, i, 8);
+        b = _mm256_i32gather_pd(entries + 1, i, 8);
+        index = _mm256_cvtepi32_pd(i);
+    }
+};
+#endif
+
+#if defined(__AVX512F__) && defined(__AVX512DQ__) && defined(__AVX512VL__)
+template <> struct Lanes<Avx512Isa> {
+    using V = __m512d;
+    using Mask = __mmask8;
+    static constexpr int W = 8;
+    static V Set1(double x) { return _mm512_set1_pd(x); }
+    static V Zero() { return _mm512_setzero_pd(); }
+    static V Load(const double* p) { return _mm512_loadu_pd(p); }
+    static void Store(double* p, V v) { _mm512_storeu_pd(p, v); }
+    static V Add(V a, V b) { return _mm512_add_pd(a, b); }
+    static V Sub(V a, V b) { return _mm512_sub_pd(a, b); }
+    static V Mul(V a, V b) { return _mm512_mul_pd(a, b); }
+    static V Div(V a, V b) { return _mm512_div_pd(a, b); }
+    static V Max(V a, V b) { return _mm512_max_pd(a, b); }
+    static V Min(V a, V b) { return _mm512_min_pd(a, b); }
+    static V Sqrt(V a) { return _mm512_sqrt_pd(a); }
+    static V Abs(V a) { return _mm512_abs_pd(a); }
+    static Mask Greater(V a, V b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OS); }
+    static Mask NotLess(V a, V b) { return _mm512_cmp_pd_mask(a, b, _CMP_NLT_US); }
+    static V Blend(Mask m, V ifTrue, V ifFalse) { return _mm512_mask_blend_pd(m, ifFalse, ifTrue); }
+    static int Bits(Mask m) { return static_cast<int>(m); }
+    static void Entries(V v, const double* entries, V& a, V& b, V& index) {
+        const __m256i i = _mm512_cvttpd_epi32(v);
+        a = _mm512_i32gather_pd(i, entries, 8);
+        b = _mm512_i32gather_pd(i, entries + 1, 8);
+        index = _mm512_cvtepi32_pd(i);
+    }
+};
+#endif
+
+// LookupGain, lane by lane. minpd/maxpd answer their second operand when a
+// lane is NaN: the clamp to the last entry keeps a NaN, the floor at 1
+// replaces it, as the scalar form does.
+template <class Isa, int N>
+inline typename Lanes<Isa>::V LookupLanes(typename Lanes<Isa>::V level,
+                                          typename Lanes<Isa>::V inverseThreshold,
+                                          const LanesPass<N>& p) {
+    using L = Lanes<Isa>;
+    typename L::V v = L::Mul(L::Mul(L::Abs(level), inverseThreshold), L::Set1(p.scale));
+    v = L::Min(L::Set1(p.lastIndex), v);
+    v = L::Max(v, L::Set1(1.0));
+    typename L::V a, b, index;
+    L::Entries(v, p.entries, a, b, index);
+    return L::Add(a, L::Mul(L::Sub(v, index), L::Sub(b, a)));
+}
+
+// The gate check of lane i (see GateCheck in detector.h).
+template <int N> inline void GateCheckLane(DetectorBank<N>& bank, int i) {
+    if (bank.gatePeak[i] > kGateThreshold) {
+        bank.gateActive[i] = 1.0;
+        bank.gateInterval[i] = bank.gateOpenInterval;
+    } else {
+        bank.gateActive[i] = 0.0;
+        bank.gateInterval[i] = kShutGateInterval;
+    }
+    bank.gatePeak[i] = 0.0;
+    bank.gateCounter[i] = 0.0;
+}
+
+// Vectors that cover N channels (the bank has room for the last one whole).
+template <class Isa, int N> constexpr int VectorCount() {
+    static_assert((N + Lanes<Isa>::W - 1) / Lanes<Isa>::W * Lanes<Isa>::W <=
+                      DetectorBank<N>::kLanes,
+                  "the bank holds whole vectors");
+    return (N + Lanes<Isa>::W - 1) / Lanes<Isa>::W;
+}
+
+// One frame over all lanes; x[k] holds the detector inputs of lanes k*W ..
+// k*W + W - 1 (0 past N). Stores the state and leaves each lane's gainDivisor
+// in divisor[k].
+template <class Isa, int N>
+inline void DetectLanes(DetectorBank<N>& bank, const LanesPass<N>& p,
+                        const typename Lanes<Isa>::V (&x)[VectorCount<Isa, N>()],
+                        typename Lanes<Isa>::V (&divisor)[VectorCount<Isa, N>()]) {
+    using L = Lanes<Isa>;
+    using V = typename L::V;
+    constexpr int W = L::W;
+    constexpr int K = VectorCount<Isa, N>();
+    constexpr int kValid = N % W == 0 ? (1 << W) - 1 : (1 << (N % W)) - 1; // of the last vector
+    const V one = L::Set1(1.0);
+
+    // Holds and the RMS path.
+    V magnitude[K];
+    for (int k = 0; k < K; ++k) {
+        L::Store(bank.detectorInput + k * W, x[k]);
+        magnitude[k] = L::Abs(x[k]);
+        L::Store(bank.rmsHold + k * W, L::Max(magnitude[k], L::Load(bank.rmsHold + k * W)));
+    }
+    const V rmsWeight = L::Set1(p.rmsWeight);
+    bank.rmsCounter = bank.rmsCounter + 1.0;
+    if (bank.rmsCounter > bank.rmsDecimation) {
+        const V rmsCoef = L::Set1(p.rmsCoef);
+        for (int k = 0; k < K; ++k) {
+            const V gain =
+                LookupLanes<Isa, N>(L::Mul(L::Load(bank.rmsHold + k * W), L::Set1(kRmsHoldBoost)),
+                                    L::Load(p.inverseThreshold + k * W), p);
+            V meanSquare = L::Load(bank.meanSquare + k * W);
+            meanSquare =
+                L::Add(meanSquare, L::Mul(L::Sub(L::Mul(gain, gain), meanSquare), rmsCoef));
+            L::Store(bank.meanSquare + k * W, meanSquare);
+            L::Store(bank.rmsPart + k * W, L::Mul(L::Sqrt(L::Abs(meanSquare)), rmsWeight));
+            L::Store(bank.rmsHold + k * W, L::Zero());
+        }
+        bank.rmsCounter = 1.0;
+        bank.rmsStarted = 1.0;
+    } else if (bank.rmsStarted == 0.0) {
+        for (int k = 0; k < K; ++k)
+            L::Store(bank.rmsPart + k * W,
+                     L::Mul(rmsWeight, L::Sqrt(L::Abs(L::Load(bank.meanSquare + k * W)))));
+    }
+
+    // Gate and peak path.
+    for (int k = 0; k < K; ++k) {
+        const int o = k * W;
+        const int valid = k == K - 1 ? kValid : (1 << W) - 1;
+        const V gateCounter = L::Add(L::Load(bank.gateCounter + o), one);
+        L::Store(bank.gateCounter + o, gateCounter);
+        L::Store(bank.gatePeak + o, L::Max(magnitude[k], L::Load(bank.gatePeak + o)));
+        const int checks = L::Bits(L::Greater(gateCounter, L::Load(bank.gateInterval + o))) & valid;
+        if (checks != 0)
+            for (int lane = 0; lane < W; ++lane)
+                if (checks >> lane & 1) GateCheckLane(bank, o + lane);
+        const auto open =
+            L::NotLess(L::Abs(L::Load(bank.gateActive + o)), L::Set1(1e-5)); // NaN: open
+        const int openBits = L::Bits(open) & valid;
+        V peakGain = one;
+        if (openBits != 0) {
+            const V tableGain = LookupLanes<Isa, N>(x[k], L::Load(p.inverseThreshold + o), p);
+            const V oldEnvelopeHold = L::Load(bank.envelopeHold + o);
+            const V envelopeHold =
+                L::Max(L::Add(tableGain, L::Mul(L::Sub(oldEnvelopeHold, tableGain),
+                                                L::Set1(p.envelopeHoldCoef))),
+                       tableGain);
+            const V oldEnvelope = L::Load(bank.envelope + o);
+            const auto envelopeRising = L::Greater(envelopeHold, oldEnvelope);
+            const V envelope = L::Add(
+                L::Mul(oldEnvelope, L::Blend(envelopeRising, L::Set1(p.envelopeAttackCoef),
+                                             L::Set1(p.envelopeReleaseCoef))),
+                L::Mul(envelopeHold, L::Blend(envelopeRising, L::Set1(p.envelopeAttackComplement),
+                                              L::Set1(p.envelopeReleaseComplement))));
+            const V adaptiveReleaseCoef = L::Add(
+                L::Set1(p.fastReleaseCoef), L::Mul(L::Div(one, envelope), L::Set1(p.releaseSpan)));
+            const V adaptiveReleaseComplement = L::Sub(one, adaptiveReleaseCoef);
+            const V oldSmootherHold = L::Load(bank.smootherHold + o);
+            const V smootherHold =
+                L::Max(L::Add(tableGain, L::Mul(L::Sub(oldSmootherHold, tableGain),
+                                                L::Set1(p.smootherHoldCoef))),
+                       tableGain);
+            const V oldPeakGain = L::Load(bank.peakGain + o);
+            const auto peakRising = L::Greater(smootherHold, oldPeakGain);
+            const V newPeakGain =
+                L::Add(L::Mul(oldPeakGain,
+                              L::Blend(peakRising, L::Set1(p.attackCoef), adaptiveReleaseCoef)),
+                       L::Mul(smootherHold, L::Blend(peakRising, L::Set1(p.attackComplement),
+                                                     adaptiveReleaseComplement)));
+            if (openBits == valid) { // all open: the common case (lanes past N follow)
+                L::Store(bank.envelopeHold + o, envelopeHold);
+                L::Store(bank.envelope + o, envelope);
+                L::Store(bank.adaptiveReleaseCoef + o, adaptiveReleaseCoef);
+                L::Store(bank.adaptiveReleaseComplement + o, adaptiveReleaseComplement);
+                L::Store(bank.smootherHold + o, smootherHold);
+                L::Store(bank.peakGain + o, newPeakGain);
+                peakGain = newPeakGain;
+            } else { // a shut lane keeps every value and gives 1
+                L::Store(bank.envelopeHold + o, L::Blend(open, envelopeHold, oldEnvelopeHold));
+                L::Store(bank.envelope + o, L::Blend(open, envelope, oldEnvelope));
+                L::Store(
+                    bank.adaptiveReleaseCoef + o,
+                    L::Blend(open, adaptiveReleaseCoef, L::Load(bank.adaptiveReleaseCoef + o)));
+                L::Store(bank.adaptiveReleaseComplement + o,
+                         L::Blend(open, adaptiveReleaseComplement,
+                                  L::Load(bank.adaptiveReleaseComplement + o)));
+                L::Store(bank.smootherHold + o, L::Blend(open, smootherHold, oldSmootherHold));
+                L::Store(bank.peakGain + o, L::Blend(open, newPeakGain, oldPeakGain));
+                peakGain = L::Blend(open, newPeakGain, one);
+            }
+        }
+        const V peakPart = L::Mul(peakGain, L::Set1(p.peakWeight));
+        L::Store(bank.peakPart + o, peakPart);
+        divisor[k] = L::Add(L::Load(bank.rmsPart + o), peakPart);
+        L::Store(bank.gainDivisor + o, divisor[k]);
+    }
+}
+
+} // namespace
+} // namespace tmx
