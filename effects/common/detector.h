@@ -109,16 +109,25 @@ constexpr int PaddedLanes(int n) {
     return n > 4 ? (n + 7) / 8 * 8 : n;
 }
 
-// What every frame of one block reads, in plain numbers that each form
-// broadcasts as it needs them; made at the block boundary.
+// One number repeated across the widest vector, so that every form loads it
+// whole, in one instruction.
+struct Repeated {
+    double lanes[8] = {};
+    Repeated& operator=(double value) {
+        for (double& lane : lanes)
+            lane = value;
+        return *this;
+    }
+};
+
+// What every frame of one block reads, made at the block boundary.
 template <int N> struct LanesPass {
     static constexpr int kLanes = PaddedLanes(N);
     double inverseThreshold[kLanes] = {}; // 0 past N: those lanes read entry 1
     const double* entries = nullptr;
-    double scale = 0.0, lastIndex = 0.0, rmsCoef = 0.0, rmsWeight = 0.0, peakWeight = 0.0;
-    double envelopeHoldCoef = 0.0, envelopeAttackCoef = 0.0, envelopeAttackComplement = 0.0,
-           envelopeReleaseCoef = 0.0, envelopeReleaseComplement = 0.0, fastReleaseCoef = 0.0,
-           releaseSpan = 0.0, smootherHoldCoef = 0.0, attackCoef = 0.0, attackComplement = 0.0;
+    Repeated scale, lastIndex, rmsCoef, rmsWeight, peakWeight, envelopeHoldCoef, envelopeAttackCoef,
+        envelopeAttackComplement, envelopeReleaseCoef, envelopeReleaseComplement, fastReleaseCoef,
+        releaseSpan, smootherHoldCoef, attackCoef, attackComplement;
 
     LanesPass() = default;
     LanesPass(const DetectorSettings<N>& set, const GainTableView& table) {

@@ -34,6 +34,7 @@ template <> struct Lanes<Sse2Isa> {
     static V Set1(double x) { return _mm_set1_pd(x); }
     static V Zero() { return _mm_setzero_pd(); }
     static V Load(const double* p) { return _mm_loadu_pd(p); }
+    static V Splat(const Repeated& r) { return _mm_loadu_pd(r.lanes); } // no broadcast load
     static void Store(double* p, V v) { _mm_storeu_pd(p, v); }
     static V Add(V a, V b) { return _mm_add_pd(a, b); }
     static V Sub(V a, V b) { return _mm_sub_pd(a, b); }
@@ -69,6 +70,7 @@ template <> struct Lanes<Avx2Isa> {
     static V Set1(double x) { return _mm256_set1_pd(x); }
     static V Zero() { return _mm256_setzero_pd(); }
     static V Load(const double* p) { return _mm256_loadu_pd(p); }
+    static V Splat(const Repeated& r) { return _mm256_broadcast_sd(r.lanes); }
     static void Store(double* p, V v) { _mm256_storeu_pd(p, v); }
     static V Add(V a, V b) { return _mm256_add_pd(a, b); }
     static V Sub(V a, V b) { return _mm256_sub_pd(a, b); }
@@ -99,6 +101,7 @@ template <> struct Lanes<Avx512Isa> {
     static V Set1(double x) { return _mm512_set1_pd(x); }
     static V Zero() { return _mm512_setzero_pd(); }
     static V Load(const double* p) { return _mm512_loadu_pd(p); }
+    static V Splat(const Repeated& r) { return _mm512_set1_pd(r.lanes[0]); }
     static void Store(double* p, V v) { _mm512_storeu_pd(p, v); }
     static V Add(V a, V b) { return _mm512_add_pd(a, b); }
     static V Sub(V a, V b) { return _mm512_sub_pd(a, b); }
@@ -129,8 +132,8 @@ inline typename Lanes<Isa>::V LookupLanes(typename Lanes<Isa>::V level,
                                           typename Lanes<Isa>::V inverseThreshold,
                                           const LanesPass<N>& p) {
     using L = Lanes<Isa>;
-    typename L::V v = L::Mul(L::Mul(L::Abs(level), inverseThreshold), L::Set1(p.scale));
-    v = L::Min(L::Set1(p.lastIndex), v);
+    typename L::V v = L::Mul(L::Mul(L::Abs(level), inverseThreshold), L::Splat(p.scale));
+    v = L::Min(L::Splat(p.lastIndex), v);
     v = L::Max(v, L::Set1(1.0));
     typename L::V a, b, index;
     L::Entries(v, p.entries, a, b, index);
@@ -179,10 +182,10 @@ inline void DetectLanes(DetectorBank<N>& bank, const LanesPass<N>& p,
         magnitude[k] = L::Abs(x[k]);
         L::Store(bank.rmsHold + k * W, L::Max(magnitude[k], L::Load(bank.rmsHold + k * W)));
     }
-    const V rmsWeight = L::Set1(p.rmsWeight);
+    const V rmsWeight = L::Splat(p.rmsWeight);
     bank.rmsCounter = bank.rmsCounter + 1.0;
     if (bank.rmsCounter > bank.rmsDecimation) {
-        const V rmsCoef = L::Set1(p.rmsCoef);
+        const V rmsCoef = L::Splat(p.rmsCoef);
         for (int k = 0; k < K; ++k) {
             const V gain =
                 LookupLanes<Isa, N>(L::Mul(L::Load(bank.rmsHold + k * W), L::Set1(kRmsHoldBoost)),
@@ -222,29 +225,30 @@ inline void DetectLanes(DetectorBank<N>& bank, const LanesPass<N>& p,
             const V oldEnvelopeHold = L::Load(bank.envelopeHold + o);
             const V envelopeHold =
                 L::Max(L::Add(tableGain, L::Mul(L::Sub(oldEnvelopeHold, tableGain),
-                                                L::Set1(p.envelopeHoldCoef))),
+                                                L::Splat(p.envelopeHoldCoef))),
                        tableGain);
             const V oldEnvelope = L::Load(bank.envelope + o);
             const auto envelopeRising = L::Greater(envelopeHold, oldEnvelope);
             const V envelope = L::Add(
-                L::Mul(oldEnvelope, L::Blend(envelopeRising, L::Set1(p.envelopeAttackCoef),
-                                             L::Set1(p.envelopeReleaseCoef))),
-                L::Mul(envelopeHold, L::Blend(envelopeRising, L::Set1(p.envelopeAttackComplement),
-                                              L::Set1(p.envelopeReleaseComplement))));
-            const V adaptiveReleaseCoef = L::Add(
-                L::Set1(p.fastReleaseCoef), L::Mul(L::Div(one, envelope), L::Set1(p.releaseSpan)));
+                L::Mul(oldEnvelope, L::Blend(envelopeRising, L::Splat(p.envelopeAttackCoef),
+                                             L::Splat(p.envelopeReleaseCoef))),
+                L::Mul(envelopeHold, L::Blend(envelopeRising, L::Splat(p.envelopeAttackComplement),
+                                              L::Splat(p.envelopeReleaseComplement))));
+            const V adaptiveReleaseCoef =
+                L::Add(L::Splat(p.fastReleaseCoef),
+                       L::Mul(L::Div(one, envelope), L::Splat(p.releaseSpan)));
             const V adaptiveReleaseComplement = L::Sub(one, adaptiveReleaseCoef);
             const V oldSmootherHold = L::Load(bank.smootherHold + o);
             const V smootherHold =
                 L::Max(L::Add(tableGain, L::Mul(L::Sub(oldSmootherHold, tableGain),
-                                                L::Set1(p.smootherHoldCoef))),
+                                                L::Splat(p.smootherHoldCoef))),
                        tableGain);
             const V oldPeakGain = L::Load(bank.peakGain + o);
             const auto peakRising = L::Greater(smootherHold, oldPeakGain);
             const V newPeakGain =
                 L::Add(L::Mul(oldPeakGain,
-                              L::Blend(peakRising, L::Set1(p.attackCoef), adaptiveReleaseCoef)),
-                       L::Mul(smootherHold, L::Blend(peakRising, L::Set1(p.attackComplement),
+                              L::Blend(peakRising, L::Splat(p.attackCoef), adaptiveReleaseCoef)),
+                       L::Mul(smootherHold, L::Blend(peakRising, L::Splat(p.attackComplement),
                                                      adaptiveReleaseComplement)));
             if (openBits == valid) { // all open: the common case (lanes past N follow)
                 L::Store(bank.envelopeHold + o, envelopeHold);
@@ -268,7 +272,7 @@ inline void DetectLanes(DetectorBank<N>& bank, const LanesPass<N>& p,
                 peakGain = L::Blend(open, newPeakGain, one);
             }
         }
-        const V peakPart = L::Mul(peakGain, L::Set1(p.peakWeight));
+        const V peakPart = L::Mul(peakGain, L::Splat(p.peakWeight));
         L::Store(bank.peakPart + o, peakPart);
         divisor[k] = L::Add(L::Load(bank.rmsPart + o), peakPart);
         L::Store(bank.gainDivisor + o, divisor[k]);

@@ -2,6 +2,10 @@
 
 #include "runtime/script_value.h"
 
+#if TMX_HAVE_SSE2
+#include "effects/common/detector_lanes.h"
+#endif
+
 #include <cmath>
 #include <cstring>
 
@@ -80,7 +84,10 @@ void TSkarvelEffect::DeriveOwnValues(Settings& next) {
 void TSkarvelEffect::BeginOwnBlock(uint32_t taken) {
     if (taken & tmx::StateRequests::kClear) mid = side = 0.0;
     // "Stereo" inside the dead band around 0, "M/S" otherwise.
-    midSide = ScriptTrue(hand.Active().channelProcessing);
+    const Settings& active = hand.Active();
+    midSide = ScriptTrue(active.channelProcessing);
+    lanesPass = tmx::LanesPass<kChannels>(active.detector, pass.table);
+    linked = !(active.channelLink > -0.00001 && active.channelLink < 0.00001);
 }
 
 void TSkarvelEffect::DetectSample() {
@@ -91,6 +98,41 @@ void TSkarvelEffect::DetectSample() {
     tmx::DetectSample(hand.bank, pass);
 }
 
+#if TMX_HAVE_SSE2
+// Both channels in one vector: the same operations, lane by lane, as the
+// scalar frame below.
+void TSkarvelEffect::OnSample() {
+    tmx::RestoreHostValues(env);
+    using L = tmx::Lanes<tmx::Sse2Isa>;
+    const Settings& active = hand.Active();
+    tmx::DetectorBank<kChannels>& bank = hand.bank;
+    const __m128d leftRight = _mm_loadu_pd(samples); // stored as one pair
+    __m128d x[1] = {leftRight};
+    if (midSide) {
+        const double left = _mm_cvtsd_f64(leftRight);
+        const double right = _mm_cvtsd_f64(_mm_unpackhi_pd(leftRight, leftRight));
+        mid = (left + right) * 0.5;
+        side = left - right; // the difference, not halved: detected 6 dB hot
+        x[0] = _mm_setr_pd(mid, side);
+    }
+    const __m128d unlinked = x[0];
+    if (linked) { // ApplyChannelLink on both lanes
+        const __m128d larger = _mm_max_sd(_mm_unpackhi_pd(x[0], x[0]), x[0]);
+        x[0] = L::Add(L::Mul(L::Set1(active.channelLink), _mm_unpacklo_pd(larger, larger)),
+                      L::Mul(L::Set1(active.channelLinkComplement), x[0]));
+    }
+    __m128d divisor[1];
+    tmx::DetectLanes<tmx::Sse2Isa, kChannels>(bank, lanesPass, x, divisor);
+    // The host's samples are divided, not the linked detector inputs.
+    __m128d out = L::Div(unlinked, divisor[0]);
+    if (midSide) {
+        mid = _mm_cvtsd_f64(out);
+        side = _mm_cvtsd_f64(_mm_unpackhi_pd(out, out)) * 0.5;
+        out = _mm_setr_pd(mid + side, mid - side);
+    }
+    _mm_storeu_pd(samples, L::Mul(out, L::Set1(active.outputGain)));
+}
+#else
 void TSkarvelEffect::OnSample() {
     tmx::RestoreHostValues(env);
     const Settings& active = hand.Active();
@@ -118,5 +160,7 @@ void TSkarvelEffect::OnSample() {
     samples[0] = left * active.outputGain;
     samples[1] = right * active.outputGain;
 }
+
+#endif
 
 } // namespace tmx2
