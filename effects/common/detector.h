@@ -6,11 +6,11 @@
 //
 // Layout: the state of the N channels is kept field by field (structure of
 // arrays), so that where SSE2 is available (x86-64, and 32-bit x86 built for
-// SSE2) DetectSample runs two channels per instruction (detector_sse2.h;
-// detector_frame.h picks the form). The paired form does lane by lane the
-// operations of the scalar form here, in the same order, so both give the
-// same results bit for bit (a test holds them to it); the scalar form serves
-// other targets and odd channel counts.
+// SSE2) the detector runs two, four or eight channels per instruction
+// (detector_lanes.h; detector_frame.h picks the form). The lane forms do lane
+// by lane the operations of the scalar form here, in the same order, so all
+// give the same results bit for bit (tests hold them to it); the scalar form
+// serves other targets and odd channel counts.
 //
 // Contract: nothing here allocates, locks, throws or calls a transcendental
 // function (one square root per channel per RMS update). With coefficients in
@@ -25,8 +25,8 @@
 #include <cmath>
 #include <cstdint>
 
+// SSE2: the lane forms (detector_lanes.h) are built.
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#include <emmintrin.h>
 #define TMX_HAVE_SSE2 1
 #else
 #define TMX_HAVE_SSE2 0
@@ -42,33 +42,6 @@
 #endif
 
 namespace tmx {
-
-// left = from[0], right = from[1] as two 8-byte loads: the host's audio path
-// has just stored them one at a time, and one 16-byte load (which a compiler
-// may merge them into) would wait for those stores to retire instead of
-// taking them from the store buffer.
-inline void LoadEach(const double* from, double& first, double& second) {
-#if TMX_HAVE_SSE2
-    const __m128d pair = _mm_loadh_pd(_mm_load_sd(from), from + 1);
-    first = _mm_cvtsd_f64(pair);
-    second = _mm_cvtsd_f64(_mm_unpackhi_pd(pair, pair));
-#else
-    first = from[0];
-    second = from[1];
-#endif
-}
-
-// to[0] = *first, to[1] = *second: two 8-byte loads (see LoadEach), one
-// 16-byte store, so that a later 16-byte load of `to` takes it from the store
-// buffer.
-inline void StorePair(double* to, const double* first, const double* second) {
-#if TMX_HAVE_SSE2
-    _mm_storeu_pd(to, _mm_loadh_pd(_mm_load_sd(first), second));
-#else
-    to[0] = *first;
-    to[1] = *second;
-#endif
-}
 
 // One channel's state, as a snapshot (DetectorBank::Channel). Glossary (all
 // divisors: 1 = no reduction):

@@ -1,21 +1,21 @@
-// One frame of a DetectorBank as the effects run it: the paired SSE2 form
-// where it is available and the channel count is even, the scalar form
-// otherwise, and what the frames of one block share.
+// One frame of a DetectorBank as the effects run it: the SSE2 lane form where
+// it is available and the channel count is even, the scalar form otherwise,
+// and what the frames of one block share.
 #pragma once
 
 #include "effects/common/detector.h"
-#include "effects/common/detector_sse2.h"
+#include "effects/common/detector_lanes.h"
 
 namespace tmx {
 
 // What the frames of one block read: the settings set and table in use, and
-// (with SSE2) their coefficients as lane pairs, made once at the block
+// (with SSE2) the same as the lane forms read them, made once at the block
 // boundary instead of every frame.
 template <int N> struct DetectorPass {
     const DetectorSettings<N>* settings = nullptr;
     GainTableView table;
 #if TMX_HAVE_SSE2
-    simd::PairCoefficients pairs;
+    LanesPass<N> lanes;
 #endif
 
     DetectorPass() = default;
@@ -23,7 +23,7 @@ template <int N> struct DetectorPass {
         : settings(&set), table(view)
 #if TMX_HAVE_SSE2
           ,
-          pairs(set.coefficients, set.peakWeight, view)
+          lanes(set, view)
 #endif
     {
     }
@@ -33,17 +33,18 @@ template <int N> struct DetectorPass {
 // the peak path, and each channel's gainDivisor.
 template <int N>
 TMX_FRAME_INLINE void DetectSample(DetectorBank<N>& bank, const DetectorPass<N>& pass) {
-    const DetectorSettings<N>& settings = *pass.settings;
 #if TMX_HAVE_SSE2
     if constexpr (N % 2 == 0) {
-        RmsStep(bank, settings, pass.table);
-        for (int i = 0; i < N; i += 2)
-            simd::PeakPair(bank, i, _mm_loadu_pd(&settings.inverseThreshold[i]), pass.pairs,
-                           pass.table);
+        using L = Lanes<Sse2Isa>;
+        constexpr int K = VectorCount<Sse2Isa, N>();
+        typename L::V x[K], divisor[K];
+        for (int k = 0; k < K; ++k)
+            x[k] = L::Load(bank.detectorInput + k * L::W);
+        DetectLanes<Sse2Isa, N>(bank, pass.lanes, x, divisor);
         return;
     }
 #endif
-    DetectSampleScalar(bank, settings, pass.table);
+    DetectSampleScalar(bank, *pass.settings, pass.table);
 }
 
 // The same, for a frame on its own.

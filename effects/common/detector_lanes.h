@@ -13,116 +13,12 @@
 
 #include "effects/common/compressor_core.h"
 #include "effects/common/detector.h"
+#include "effects/common/detector_avx.h"
+#include "effects/common/detector_sse2.h"
 
-#include <immintrin.h>
-
-#include <cstdint>
-
+#if TMX_HAVE_SSE2
 namespace tmx {
 namespace {
-
-struct Sse2Isa {};
-struct Avx2Isa {};
-struct Avx512Isa {};
-
-template <class Isa> struct Lanes;
-
-template <> struct Lanes<Sse2Isa> {
-    using V = __m128d;
-    using Mask = __m128d;
-    static constexpr int W = 2;
-    static V Set1(double x) { return _mm_set1_pd(x); }
-    static V Zero() { return _mm_setzero_pd(); }
-    static V Load(const double* p) { return _mm_loadu_pd(p); }
-    static V Splat(const Repeated& r) { return _mm_loadu_pd(r.lanes); } // no broadcast load
-    static void Store(double* p, V v) { _mm_storeu_pd(p, v); }
-    static V Add(V a, V b) { return _mm_add_pd(a, b); }
-    static V Sub(V a, V b) { return _mm_sub_pd(a, b); }
-    static V Mul(V a, V b) { return _mm_mul_pd(a, b); }
-    static V Div(V a, V b) { return _mm_div_pd(a, b); }
-    // a > b ? a : b, and b when either is NaN (maxpd); Min likewise.
-    static V Max(V a, V b) { return _mm_max_pd(a, b); }
-    static V Min(V a, V b) { return _mm_min_pd(a, b); }
-    static V Sqrt(V a) { return _mm_sqrt_pd(a); }
-    static V Abs(V a) { return _mm_andnot_pd(_mm_set1_pd(-0.0), a); }
-    static Mask Greater(V a, V b) { return _mm_cmpgt_pd(a, b); }
-    static Mask NotLess(V a, V b) { return _mm_cmpnlt_pd(a, b); }
-    static V Blend(Mask m, V ifTrue, V ifFalse) {
-        return _mm_or_pd(_mm_and_pd(m, ifTrue), _mm_andnot_pd(m, ifFalse));
-    }
-    static int Bits(Mask m) { return _mm_movemask_pd(m); }
-    // entries[i] and entries[i + 1], i = the integer part of v (v in [1, last]).
-    static void Entries(V v, const double* entries, V& a, V& b, V& index) {
-        const __m128i i = _mm_cvttpd_epi32(v);
-        const int32_t i0 = _mm_cvtsi128_si32(i);
-        const int32_t i1 = _mm_cvtsi128_si32(_mm_srli_si128(i, 4));
-        a = _mm_loadh_pd(_mm_load_sd(entries + i0), entries + i1);
-        b = _mm_loadh_pd(_mm_load_sd(entries + i0 + 1), entries + i1 + 1);
-        index = _mm_cvtepi32_pd(i);
-    }
-};
-
-#if defined(__AVX2__)
-template <> struct Lanes<Avx2Isa> {
-    using V = __m256d;
-    using Mask = __m256d;
-    static constexpr int W = 4;
-    static V Set1(double x) { return _mm256_set1_pd(x); }
-    static V Zero() { return _mm256_setzero_pd(); }
-    static V Load(const double* p) { return _mm256_loadu_pd(p); }
-    static V Splat(const Repeated& r) { return _mm256_broadcast_sd(r.lanes); }
-    static void Store(double* p, V v) { _mm256_storeu_pd(p, v); }
-    static V Add(V a, V b) { return _mm256_add_pd(a, b); }
-    static V Sub(V a, V b) { return _mm256_sub_pd(a, b); }
-    static V Mul(V a, V b) { return _mm256_mul_pd(a, b); }
-    static V Div(V a, V b) { return _mm256_div_pd(a, b); }
-    static V Max(V a, V b) { return _mm256_max_pd(a, b); }
-    static V Min(V a, V b) { return _mm256_min_pd(a, b); }
-    static V Sqrt(V a) { return _mm256_sqrt_pd(a); }
-    static V Abs(V a) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a); }
-    static Mask Greater(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_GT_OS); }
-    static Mask NotLess(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_NLT_US); }
-    static V Blend(Mask m, V ifTrue, V ifFalse) { return _mm256_blendv_pd(ifFalse, ifTrue, m); }
-    static int Bits(Mask m) { return _mm256_movemask_pd(m); }
-    static void Entries(V v, const double* entries, V& a, V& b, V& index) {
-        const __m128i i = _mm256_cvttpd_epi32(v);
-        a = _mm256_i32gather_pd(entries, i, 8);
-        b = _mm256_i32gather_pd(entries + 1, i, 8);
-        index = _mm256_cvtepi32_pd(i);
-    }
-};
-#endif
-
-#if defined(__AVX512F__) && defined(__AVX512DQ__) && defined(__AVX512VL__)
-template <> struct Lanes<Avx512Isa> {
-    using V = __m512d;
-    using Mask = __mmask8;
-    static constexpr int W = 8;
-    static V Set1(double x) { return _mm512_set1_pd(x); }
-    static V Zero() { return _mm512_setzero_pd(); }
-    static V Load(const double* p) { return _mm512_loadu_pd(p); }
-    static V Splat(const Repeated& r) { return _mm512_set1_pd(r.lanes[0]); }
-    static void Store(double* p, V v) { _mm512_storeu_pd(p, v); }
-    static V Add(V a, V b) { return _mm512_add_pd(a, b); }
-    static V Sub(V a, V b) { return _mm512_sub_pd(a, b); }
-    static V Mul(V a, V b) { return _mm512_mul_pd(a, b); }
-    static V Div(V a, V b) { return _mm512_div_pd(a, b); }
-    static V Max(V a, V b) { return _mm512_max_pd(a, b); }
-    static V Min(V a, V b) { return _mm512_min_pd(a, b); }
-    static V Sqrt(V a) { return _mm512_sqrt_pd(a); }
-    static V Abs(V a) { return _mm512_abs_pd(a); }
-    static Mask Greater(V a, V b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OS); }
-    static Mask NotLess(V a, V b) { return _mm512_cmp_pd_mask(a, b, _CMP_NLT_US); }
-    static V Blend(Mask m, V ifTrue, V ifFalse) { return _mm512_mask_blend_pd(m, ifFalse, ifTrue); }
-    static int Bits(Mask m) { return static_cast<int>(m); }
-    static void Entries(V v, const double* entries, V& a, V& b, V& index) {
-        const __m256i i = _mm512_cvttpd_epi32(v);
-        a = _mm512_i32gather_pd(i, entries, 8);
-        b = _mm512_i32gather_pd(i, entries + 1, 8);
-        index = _mm512_cvtepi32_pd(i);
-    }
-};
-#endif
 
 // LookupGain, lane by lane. minpd/maxpd answer their second operand when a
 // lane is NaN: the clamp to the last entry keeps a NaN, the floor at 1
@@ -281,3 +177,4 @@ inline void DetectLanes(DetectorBank<N>& bank, const LanesPass<N>& p,
 
 } // namespace
 } // namespace tmx
+#endif

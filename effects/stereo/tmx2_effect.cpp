@@ -2,10 +2,6 @@
 
 #include "runtime/script_value.h"
 
-#if TMX_HAVE_SSE2
-#include "effects/common/detector_lanes.h"
-#endif
-
 #include <cmath>
 #include <cstring>
 
@@ -86,7 +82,6 @@ void TSkarvelEffect::BeginOwnBlock(uint32_t taken) {
     // "Stereo" inside the dead band around 0, "M/S" otherwise.
     const Settings& active = hand.Active();
     midSide = ScriptTrue(active.channelProcessing);
-    lanesPass = tmx::LanesPass<kChannels>(active.detector, pass.table);
     linked = !(active.channelLink > -0.00001 && active.channelLink < 0.00001);
 }
 
@@ -122,7 +117,7 @@ void TSkarvelEffect::OnSample() {
                       L::Mul(L::Set1(active.channelLinkComplement), x[0]));
     }
     __m128d divisor[1];
-    tmx::DetectLanes<tmx::Sse2Isa, kChannels>(bank, lanesPass, x, divisor);
+    tmx::DetectLanes<tmx::Sse2Isa, kChannels>(bank, pass.lanes, x, divisor);
     // The host's samples are divided, not the linked detector inputs.
     __m128d out = L::Div(unlinked, divisor[0]);
     if (midSide) {
@@ -137,8 +132,7 @@ void TSkarvelEffect::OnSample() {
     tmx::RestoreHostValues(env);
     const Settings& active = hand.Active();
     tmx::DetectorBank<kChannels>& bank = hand.bank;
-    double left, right;
-    tmx::LoadEach(samples, left, right);
+    double left = samples[0], right = samples[1];
     if (!midSide) {
         bank.detectorInput[0] = left;
         bank.detectorInput[1] = right;

@@ -77,9 +77,7 @@ class TSkarvelEffect : public EffectBase {
     void DeriveOwnValues(Settings& next);
     void BeginOwnBlock(uint32_t taken);
     bool midSide = false; // audio thread, set per block
-    // Audio thread, set per block: what the vector frame reads.
-    tmx::LanesPass<kChannels> lanesPass;
-    bool linked = false; // the channel link is not 0
+    bool linked = false;  // audio thread, set per block: the channel link is not 0
 };
 
 } // namespace tmx2

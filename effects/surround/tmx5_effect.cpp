@@ -98,22 +98,17 @@ void TSkarvelEffect::BeginOwnBlock(uint32_t) {
     const Settings& active = hand.Active();
     // "SMPTE ITU" inside the dead band around 0, "FILM" otherwise.
     filmOrder = ScriptTrue(active.channelMode);
-    framePass.detector = tmx::LanesPass<kChannels>(active.detector, pass.table);
+#if TMX_HAVE_SSE2
+    framePass.detector = &pass.lanes;
     for (int c = 0; c < kChannels; ++c)
         framePass.outputGain[c] = active.outputGain[c];
     framePass.film = filmOrder;
+#endif
     wideFrame = nullptr;
 #if TMX_WIDE_PATHS
-    switch (tmx::ActiveSimdPath()) {
-    case tmx::SimdPath::kAvx512:
-        wideFrame = Avx512Frame();
-        break;
-    case tmx::SimdPath::kAvx2:
-        wideFrame = Avx2Frame();
-        break;
-    default:
-        break;
-    }
+    const tmx::SimdPath path = tmx::ActiveSimdPath();
+    if (path == tmx::SimdPath::kAvx512) wideFrame = Avx512Frame();
+    if (path == tmx::SimdPath::kAvx2) wideFrame = Avx2Frame();
 #endif
 }
 
@@ -124,10 +119,8 @@ void TSkarvelEffect::DetectSample() { tmx::DetectSample(hand.bank, pass); }
 template <const int (&position)[kChannels]> inline void TSkarvelEffect::RouteAndCompress() {
     const Settings& active = hand.Active();
     tmx::DetectorBank<kChannels>& bank = hand.bank;
-    // The audio path stored the samples one at a time: read them back the
-    // same way (a wider load would wait for those stores to retire).
-    for (int c = 0; c < kChannels; c += 2)
-        tmx::StorePair(&bank.detectorInput[c], samples + position[c], samples + position[c + 1]);
+    for (int c = 0; c < kChannels; ++c)
+        bank.detectorInput[c] = samples[position[c]];
     tmx::DetectSample(bank, pass);
     for (int c = 0; c < kChannels; ++c) {
         double& sample = samples[position[c]];

@@ -13,7 +13,7 @@ constexpr int kFrameLanes = tmx::PaddedLanes(kFrameChannels);
 
 // What every frame of one block reads.
 struct FramePass {
-    tmx::LanesPass<kFrameChannels> detector;
+    const tmx::LanesPass<kFrameChannels>* detector = nullptr;
     double outputGain[kFrameLanes] = {}; // by detector channel
     bool film = false;                   // "FILM" channel order
 };

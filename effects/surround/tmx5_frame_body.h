@@ -95,7 +95,7 @@ inline void RunFrame(tmx::DetectorBank<kFrameChannels>& bank, const FramePass& p
     ChannelPairs<film>(samples, channel);
     typename L::V x[K], divisor[K];
     Pack<Isa>::In(channel, x);
-    tmx::DetectLanes<Isa, kFrameChannels>(bank, pass.detector, x, divisor);
+    tmx::DetectLanes<Isa, kFrameChannels>(bank, *pass.detector, x, divisor);
     for (int k = 0; k < K; ++k)
         x[k] = L::Mul(L::Div(x[k], divisor[k]), L::Load(pass.outputGain + k * L::W));
     Pack<Isa>::Out(x, channel);
