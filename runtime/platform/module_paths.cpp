@@ -1,9 +1,6 @@
-#include "runtime/module_paths.h"
+#include "runtime/platform/module_paths.h"
 
-#include "runtime/platform.h"
-
-#include <dirent.h>
-#include <sys/stat.h>
+#include "runtime/platform/platform.h"
 
 #include <cstdio>
 
@@ -78,17 +75,7 @@ std::string ModuleRelativePath(const std::string& path) {
 }
 
 int ListFiles(const std::string& folder, std::vector<std::string>& names) {
-    DIR* dir = opendir(platform::FileSystemPath(folder).c_str());
-    if (!dir) return 0;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.empty() || name[0] == '.') continue;
-        struct stat status {};
-        if (stat(platform::FileSystemPath(folder + name).c_str(), &status) != 0) continue;
-        if ((status.st_mode & 0xF000) == 0x4000) continue; // a folder
-        names.push_back(name);
-    }
-    closedir(dir);
+    platform::ListPlainFiles(folder, names);
     return 0;
 }
 

@@ -2,12 +2,12 @@
 // defines them for its effect class with VEST_PLUGIN_ENTRY(Class):
 // VSTPluginMain, the same routine again under the name "main" (which C++ does
 // not allow as a function name with this signature, so it is given as an
-// assembler label) and MAIN. Test executables never include this.
+// assembler label) and MAIN. In-process tests call VeSTPluginEntry directly.
 #pragma once
 
 #include "runtime/skarvel.h"
-#include "vst/callbacks.h"
-#include "vst/vest.h"
+#include "vst/binding/callbacks.h"
+#include "vst/vest_api.h"
 
 // Builds the effect object and its adapter; answers the AEffect the host
 // drives, or null (with the effect object destroyed again) when no adapter

@@ -1,10 +1,12 @@
 // POSIX back end of the platform interface (Linux, and other dlopen systems).
-#include "runtime/platform.h"
+#include "runtime/platform/platform.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -100,6 +102,20 @@ std::string DebugLogPath() {
 void SetDebugLogPathForTesting(const std::string& path) {
     std::lock_guard<std::mutex> lock(TestingMutex());
     TestingLogPath() = path;
+}
+
+void ListPlainFiles(const std::string& folder, std::vector<std::string>& names) {
+    DIR* dir = opendir(FileSystemPath(folder).c_str());
+    if (!dir) return;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.empty() || name[0] == '.') continue;
+        struct stat status {};
+        if (stat(FileSystemPath(folder + name).c_str(), &status) != 0) continue;
+        if ((status.st_mode & 0xF000) == 0x4000) continue; // a folder
+        names.push_back(name);
+    }
+    closedir(dir);
 }
 
 // A user process has no speaker beep here; the terminal bell is the nearest

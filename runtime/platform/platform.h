@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -23,6 +24,11 @@ void SetModuleFileNameForTesting(const std::string& name);
 
 // A runtime path ('\' and '/' both separators) as the file system wants it.
 std::string FileSystemPath(const std::string& path);
+
+// Appends the names of the plain files of `folder` (a runtime path with a
+// trailing separator) to `names`, in listing order; dot-names, folders and
+// entries that cannot be inspected are skipped.
+void ListPlainFiles(const std::string& folder, std::vector<std::string>& names);
 
 // Where debug-log lines go: the root of the file system unless a test moved it.
 std::string DebugLogPath();
