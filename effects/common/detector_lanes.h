@@ -36,7 +36,8 @@ inline typename Lanes<Isa>::V LookupLanes(typename Lanes<Isa>::V level,
     return L::Add(a, L::Mul(L::Sub(v, index), L::Sub(b, a)));
 }
 
-// The gate check of lane i (see GateCheck in detector.h).
+// The gate check of lane i: GateCheck of detector.h, repeated here because a
+// unit built for a wider set must not instantiate that shared template.
 template <int N> inline void GateCheckLane(DetectorBank<N>& bank, int i) {
     if (bank.gatePeak[i] > kGateThreshold) {
         bank.gateActive[i] = 1.0;

@@ -3,10 +3,13 @@
 // hold every code path of the audio path to the output recorded once.
 #pragma once
 
+#include "effects/common/simd_path.h"
 #include "tests/effects/plugin_host.h"
 
+#include <cinttypes>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -161,6 +164,25 @@ template <class Effect> uint64_t Render(PluginHost<Effect>& host, const Case& te
                 fnv.Add(x);
     }
     return fnv.hash;
+}
+
+// Renders every case on every instruction set this processor can run, each
+// forced in turn, and expects the recorded checksums.
+template <class Host, size_t n> void ExpectOnEveryPath(const Case (&cases)[n]) {
+    const tmx::SimdPath widest = tmx::SupportedSimdPath();
+    for (int path = 0; path <= static_cast<int>(widest); ++path) {
+        ASSERT_TRUE(tmx::ForceSimdPath(static_cast<tmx::SimdPath>(path)));
+        const char* name = tmx::SimdPathName(static_cast<tmx::SimdPath>(path));
+        for (const Case& test : cases) {
+            FakeHost::Reset();
+            Host host;
+            const uint64_t hash = Render(host, test, 48000 * 2);
+            char got[24];
+            std::snprintf(got, sizeof got, "0x%016" PRIx64, hash);
+            EXPECT_EQ(hash, test.expected) << name << ", " << test.name << ": " << got;
+        }
+    }
+    tmx::UnforceSimdPath();
 }
 
 } // namespace checksum

@@ -2,14 +2,10 @@
 // both channel orders, under several settings and while parameters move,
 // against checksums recorded once. A different checksum is a different
 // compressor.
-#include "effects/common/simd_path.h"
 #include "effects/surround/tmx5_effect.h"
 #include "tests/effects/output_checksum.h"
 
 #include <gtest/gtest.h>
-
-#include <cinttypes>
-#include <cstdio>
 
 namespace {
 
@@ -44,20 +40,6 @@ const Case kCases[] = {
 
 } // namespace
 
-// Every instruction set this processor can run, each forced in turn.
 TEST(Tmx5Output, MatchesTheRecordedChecksumsOnEveryPath) {
-    const tmx::SimdPath widest = tmx::SupportedSimdPath();
-    for (int path = 0; path <= static_cast<int>(widest); ++path) {
-        ASSERT_TRUE(tmx::ForceSimdPath(static_cast<tmx::SimdPath>(path)));
-        const char* name = tmx::SimdPathName(static_cast<tmx::SimdPath>(path));
-        for (const Case& test : kCases) {
-            FakeHost::Reset();
-            Host host;
-            const uint64_t hash = checksum::Render(host, test, 48000 * 2);
-            char got[24];
-            std::snprintf(got, sizeof got, "0x%016" PRIx64, hash);
-            EXPECT_EQ(hash, test.expected) << name << ", " << test.name << ": " << got;
-        }
-    }
-    tmx::UnforceSimdPath();
+    checksum::ExpectOnEveryPath<Host>(kCases);
 }
