@@ -97,6 +97,11 @@ struct Repeated {
 template <int N> struct LanesPass {
     static constexpr int kLanes = PaddedLanes(N);
     double inverseThreshold[kLanes] = {}; // 0 past N: those lanes read entry 1
+    // 2^-1022 where |level| * inverseThreshold * scale is below 1 for every
+    // subnormal level, also after the RMS path's boost: there a subnormal
+    // level may be looked up as 0 (both read entry 1), which spares the
+    // processor's slow path for subnormal operands. 0 elsewhere.
+    double tinyLevel[kLanes] = {};
     const double* entries = nullptr;
     Repeated scale, lastIndex, rmsCoef, rmsWeight, peakWeight, envelopeHoldCoef, envelopeAttackCoef,
         envelopeAttackComplement, envelopeReleaseCoef, envelopeReleaseComplement, fastReleaseCoef,
@@ -107,6 +112,10 @@ template <int N> struct LanesPass {
         const DetectorCoefficients& k = set.coefficients;
         for (int i = 0; i < N; ++i)
             inverseThreshold[i] = set.inverseThreshold[i];
+        for (int i = 0; i < kLanes; ++i) {
+            const double reach = inverseThreshold[i] * table.scale * kRmsHoldBoost;
+            tinyLevel[i] = reach >= 0.0 && reach < 0x1p1000 ? 0x1p-1022 : 0.0;
+        }
         entries = table.entries;
         scale = table.scale;
         lastIndex = table.lastIndex;

@@ -33,6 +33,15 @@ template <> struct Lanes<Avx2Isa> {
     static Mask NotLess(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_NLT_US); }
     static V Blend(Mask m, V ifTrue, V ifFalse) { return _mm256_blendv_pd(ifFalse, ifTrue, m); }
     static int Bits(Mask m) { return _mm256_movemask_pd(m); }
+    static Mask Less(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_LT_OS); }
+    static Mask Equal(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
+    static Mask Both(Mask a, Mask b) { return _mm256_and_pd(a, b); }
+    static V OrBits(V a, V b) { return _mm256_or_pd(a, b); }
+    static V AndBits(V a, V b) { return _mm256_and_pd(a, b); }
+    static V SubBits(V a, V b) {
+        return _mm256_castsi256_pd(
+            _mm256_sub_epi64(_mm256_castpd_si256(a), _mm256_castpd_si256(b)));
+    }
     static void Entries(V v, const double* entries, V& a, V& b, V& index) {
         const __m128i i = _mm256_cvttpd_epi32(v);
         a = _mm256_i32gather_pd(entries, i, 8);
@@ -64,6 +73,15 @@ template <> struct Lanes<Avx512Isa> {
     static Mask NotLess(V a, V b) { return _mm512_cmp_pd_mask(a, b, _CMP_NLT_US); }
     static V Blend(Mask m, V ifTrue, V ifFalse) { return _mm512_mask_blend_pd(m, ifFalse, ifTrue); }
     static int Bits(Mask m) { return static_cast<int>(m); }
+    static Mask Less(V a, V b) { return _mm512_cmp_pd_mask(a, b, _CMP_LT_OS); }
+    static Mask Equal(V a, V b) { return _mm512_cmp_pd_mask(a, b, _CMP_EQ_OQ); }
+    static Mask Both(Mask a, Mask b) { return static_cast<Mask>(a & b); }
+    static V OrBits(V a, V b) { return _mm512_or_pd(a, b); }
+    static V AndBits(V a, V b) { return _mm512_and_pd(a, b); }
+    static V SubBits(V a, V b) {
+        return _mm512_castsi512_pd(
+            _mm512_sub_epi64(_mm512_castpd_si512(a), _mm512_castpd_si512(b)));
+    }
     static void Entries(V v, const double* entries, V& a, V& b, V& index) {
         const __m256i i = _mm512_cvttpd_epi32(v);
         a = _mm512_i32gather_pd(i, entries, 8);

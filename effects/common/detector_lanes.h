@@ -23,12 +23,15 @@ namespace {
 // LookupGain, lane by lane. minpd/maxpd answer their second operand when a
 // lane is NaN: the clamp to the last entry keeps a NaN, the floor at 1
 // replaces it, as the scalar form does.
+// Levels below tinyLevel (see LanesPass) are looked up as 0.
 template <class Isa, int N>
 inline typename Lanes<Isa>::V LookupLanes(typename Lanes<Isa>::V level,
                                           typename Lanes<Isa>::V inverseThreshold,
-                                          const LanesPass<N>& p) {
+                                          typename Lanes<Isa>::V tinyLevel, const LanesPass<N>& p) {
     using L = Lanes<Isa>;
-    typename L::V v = L::Mul(L::Mul(L::Abs(level), inverseThreshold), L::Splat(p.scale));
+    level = L::Abs(level);
+    level = L::Blend(L::Less(level, tinyLevel), L::Zero(), level);
+    typename L::V v = L::Mul(L::Mul(level, inverseThreshold), L::Splat(p.scale));
     v = L::Min(L::Splat(p.lastIndex), v);
     v = L::Max(v, L::Set1(1.0));
     typename L::V a, b, index;
@@ -84,9 +87,11 @@ inline void DetectLanes(DetectorBank<N>& bank, const LanesPass<N>& p,
     if (bank.rmsCounter > bank.rmsDecimation) {
         const V rmsCoef = L::Splat(p.rmsCoef);
         for (int k = 0; k < K; ++k) {
-            const V gain =
-                LookupLanes<Isa, N>(L::Mul(L::Load(bank.rmsHold + k * W), L::Set1(kRmsHoldBoost)),
-                                    L::Load(p.inverseThreshold + k * W), p);
+            const V tiny = L::Load(p.tinyLevel + k * W);
+            V hold = L::Load(bank.rmsHold + k * W);
+            hold = L::Blend(L::Less(hold, tiny), L::Zero(), hold); // see LanesPass::tinyLevel
+            const V gain = LookupLanes<Isa, N>(L::Mul(hold, L::Set1(kRmsHoldBoost)),
+                                               L::Load(p.inverseThreshold + k * W), tiny, p);
             V meanSquare = L::Load(bank.meanSquare + k * W);
             meanSquare =
                 L::Add(meanSquare, L::Mul(L::Sub(L::Mul(gain, gain), meanSquare), rmsCoef));
@@ -118,7 +123,8 @@ inline void DetectLanes(DetectorBank<N>& bank, const LanesPass<N>& p,
         const int openBits = L::Bits(open) & valid;
         V peakGain = one;
         if (openBits != 0) {
-            const V tableGain = LookupLanes<Isa, N>(x[k], L::Load(p.inverseThreshold + o), p);
+            const V tableGain = LookupLanes<Isa, N>(x[k], L::Load(p.inverseThreshold + o),
+                                                    L::Load(p.tinyLevel + o), p);
             const V oldEnvelopeHold = L::Load(bank.envelopeHold + o);
             const V envelopeHold =
                 L::Max(L::Add(tableGain, L::Mul(L::Sub(oldEnvelopeHold, tableGain),
@@ -174,6 +180,68 @@ inline void DetectLanes(DetectorBank<N>& bank, const LanesPass<N>& p,
         divisor[k] = L::Add(L::Load(bank.rmsPart + o), peakPart);
         L::Store(bank.gainDivisor + o, divisor[k]);
     }
+}
+
+// Whether the processor rounds to nearest and neither flushes subnormal
+// results nor treats subnormal operands as zero (the state a host's audio
+// thread normally has): then DivideScale may work tiny lanes in scaled form.
+inline bool SubnormalsAsIeee() {
+    return (_mm_getcsr() & 0xE040u) == 0;
+}
+
+// x / d * g lane by lane, exactly as the vector divide and multiply round it,
+// also where x or a result is subnormal. The processor takes each divide or
+// multiply with a subnormal operand or result through a slow microcode path
+// (tens of times the normal cost), which made a subnormal tail cost several
+// times a loud passage; lanes with 0 < |x| < 2^-960 among the `valid` ones
+// are therefore worked in units of 2^-1074 (the subnormal spacing) with
+// normal numbers only:
+//   xs = |x| in those units (the bit pattern of a subnormal is that integer),
+//   q  = xs / d rounded to 53 bits; below 2^52 units the true quotient is
+//        subnormal and rounds to an integer number of units, which rounding
+//        q gives too unless q is exactly halfway (then the plain form runs),
+//   y  = the same for q * g, and the result's bits are built from the units.
+// d and g must lie well inside the normal range for that; otherwise, and when
+// `scaled` is false (see SubnormalsAsIeee), the plain form runs.
+template <class Isa>
+inline typename Lanes<Isa>::V DivideScale(typename Lanes<Isa>::V x, typename Lanes<Isa>::V d,
+                                          typename Lanes<Isa>::V g, int valid, bool scaled) {
+    using L = Lanes<Isa>;
+    using V = typename L::V;
+    const V absX = L::Abs(x);
+    const auto tiny = L::Both(L::Less(absX, L::Set1(0x1p-960)), L::Greater(absX, L::Zero()));
+    const int tinyBits = L::Bits(tiny) & valid;
+    if (!scaled || tinyBits == 0) return L::Mul(L::Div(x, d), g);
+    // Ordered comparisons: a NaN is out of range.
+    const int inRange =
+        L::Bits(L::Both(L::Greater(d, L::Set1(0x1p-101)), L::Less(d, L::Set1(0x1p500)))) &
+        L::Bits(L::Both(L::Greater(g, L::Set1(0x1p-101)), L::Less(g, L::Set1(0x1p100))));
+    if ((tinyBits & ~inRange) != 0) return L::Mul(L::Div(x, d), g);
+
+    const V one = L::Set1(1.0);
+    const V half = L::Set1(0.5);
+    const V units = L::Set1(0x1p52);                         // 2^-1022 in units of 2^-1074
+    const V up = L::Set1(0x1p537), down = L::Set1(0x1p-537); // 2^1074 = up * up
+    const auto subnormal = L::Less(absX, L::Set1(0x1p-1022));
+    const V xs = L::Blend(subnormal, L::Sub(L::OrBits(absX, units), units),
+                          L::Mul(L::Mul(L::Blend(subnormal, one, absX), up), up));
+    const V q = L::Div(xs, d);
+    const auto qSmall = L::Less(q, units);
+    const V qWhole = L::Sub(L::Add(q, units), units); // rounded to an integer
+    const V qUnits = L::Blend(qSmall, qWhole, q);
+    const V p = L::Mul(qUnits, g);
+    const auto pSmall = L::Less(p, units);
+    const V pWhole = L::Sub(L::Add(p, units), units);
+    const int halfway = (L::Bits(L::Both(qSmall, L::Equal(L::Abs(L::Sub(q, qWhole)), half))) |
+                         L::Bits(L::Both(pSmall, L::Equal(L::Abs(L::Sub(p, pWhole)), half))));
+    if ((halfway & tinyBits) != 0) return L::Mul(L::Div(x, d), g);
+
+    const V belowSmallest = L::SubBits(L::Add(pWhole, units), units); // the units as bits
+    const V normal = L::Mul(L::Mul(L::Blend(pSmall, units, p), down), down);
+    const V scaledY =
+        L::OrBits(L::Blend(pSmall, belowSmallest, normal), L::AndBits(x, L::Set1(-0.0)));
+    const V plainY = L::Mul(L::Div(L::Blend(tiny, L::Zero(), x), d), g);
+    return L::Blend(tiny, scaledY, plainY);
 }
 
 } // namespace

@@ -45,6 +45,15 @@ template <> struct Lanes<Sse2Isa> {
         return _mm_or_pd(_mm_and_pd(m, ifTrue), _mm_andnot_pd(m, ifFalse));
     }
     static int Bits(Mask m) { return _mm_movemask_pd(m); }
+    static Mask Less(V a, V b) { return _mm_cmplt_pd(a, b); }
+    static Mask Equal(V a, V b) { return _mm_cmpeq_pd(a, b); }
+    static Mask Both(Mask a, Mask b) { return _mm_and_pd(a, b); }
+    // Bit patterns: a | b, a & b, and a - b as 64-bit integers.
+    static V OrBits(V a, V b) { return _mm_or_pd(a, b); }
+    static V AndBits(V a, V b) { return _mm_and_pd(a, b); }
+    static V SubBits(V a, V b) {
+        return _mm_castsi128_pd(_mm_sub_epi64(_mm_castpd_si128(a), _mm_castpd_si128(b)));
+    }
     // entries[i] and entries[i + 1], i = the integer part of v (v in [1, last]).
     static void Entries(V v, const double* entries, V& a, V& b, V& index) {
         const __m128i i = _mm_cvttpd_epi32(v);

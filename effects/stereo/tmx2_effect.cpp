@@ -82,6 +82,9 @@ void TSkarvelEffect::BeginOwnBlock(uint32_t taken) {
     const Settings& active = hand.Active();
     midSide = ScriptTrue(active.channelProcessing);
     linked = !(active.channelLink > -0.00001 && active.channelLink < 0.00001);
+#if TMX_HAVE_SSE2
+    scaledTiny = tmx::SubnormalsAsIeee();
+#endif
 }
 
 void TSkarvelEffect::DetectSample() {
@@ -118,13 +121,17 @@ void TSkarvelEffect::OnSample() {
     __m128d divisor[1];
     tmx::DetectLanes<tmx::Sse2Isa, kChannels>(bank, pass.lanes, x, divisor);
     // The host's samples are divided, not the linked detector inputs.
-    __m128d out = L::Div(unlinked, divisor[0]);
-    if (midSide) {
-        mid = _mm_cvtsd_f64(out);
-        side = _mm_cvtsd_f64(_mm_unpackhi_pd(out, out)) * 0.5;
-        out = _mm_setr_pd(mid + side, mid - side);
+    const __m128d outputGain = L::Set1(active.outputGain);
+    if (!midSide) {
+        _mm_storeu_pd(samples, tmx::DivideScale<tmx::Sse2Isa>(unlinked, divisor[0], outputGain, 3,
+                                                              scaledTiny));
+        return;
     }
-    _mm_storeu_pd(samples, L::Mul(out, L::Set1(active.outputGain)));
+    __m128d out = L::Div(unlinked, divisor[0]);
+    mid = _mm_cvtsd_f64(out);
+    side = _mm_cvtsd_f64(_mm_unpackhi_pd(out, out)) * 0.5;
+    out = _mm_setr_pd(mid + side, mid - side);
+    _mm_storeu_pd(samples, L::Mul(out, outputGain));
 }
 #else
 void TSkarvelEffect::OnSample() {

@@ -78,6 +78,7 @@ class TSkarvelEffect : public EffectBase {
     void BeginOwnBlock(uint32_t taken);
     bool midSide = false; // audio thread, set per block
     bool linked = false;  // audio thread, set per block: the channel link is not 0
+    bool scaledTiny = false; // audio thread, set per block: tmx::SubnormalsAsIeee()
 };
 
 } // namespace tmx2

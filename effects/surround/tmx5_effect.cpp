@@ -102,6 +102,7 @@ void TSkarvelEffect::BeginOwnBlock(uint32_t) {
     for (int c = 0; c < kChannels; ++c)
         framePass.outputGain[c] = active.outputGain[c];
     framePass.film = filmOrder;
+    framePass.scaledTiny = tmx::SubnormalsAsIeee();
 #endif
     wideFrame = nullptr;
 #if TMX_WIDE_PATHS

@@ -16,6 +16,7 @@ struct FramePass {
     const tmx::LanesPass<kFrameChannels>* detector = nullptr;
     double outputGain[kFrameLanes] = {}; // by detector channel
     bool film = false;                   // "FILM" channel order
+    bool scaledTiny = false;             // tmx::SubnormalsAsIeee() at the block's start
 };
 
 // Reads the six sample variables, runs the detectors and writes the six
