@@ -67,6 +67,7 @@ TSkarvelEffect::TSkarvelEffect() : EffectBase(kTables) {
     uniqueId = ('T' << 24) | ('M' << 16) | ('X' << 8) | '5';
     editorWidth = 590;
     editorHeight = 450;
+    tmx::SupportedSimdPath(); // the processor is asked here, not on the audio thread
 }
 
 void TSkarvelEffect::LayOutMeters() {
