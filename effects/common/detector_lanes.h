@@ -25,9 +25,9 @@ namespace {
 // replaces it, as the scalar form does.
 // Levels below tinyLevel (see LanesPass) are looked up as 0.
 template <class Isa, int N>
-inline typename Lanes<Isa>::V LookupLanes(typename Lanes<Isa>::V level,
-                                          typename Lanes<Isa>::V inverseThreshold,
-                                          typename Lanes<Isa>::V tinyLevel, const LanesPass<N>& p) {
+TMX_FRAME_INLINE typename Lanes<Isa>::V
+LookupLanes(typename Lanes<Isa>::V level, typename Lanes<Isa>::V inverseThreshold,
+            typename Lanes<Isa>::V tinyLevel, const LanesPass<N>& p) {
     using L = Lanes<Isa>;
     level = L::Abs(level);
     level = L::Blend(L::Less(level, tinyLevel), L::Zero(), level);
@@ -65,9 +65,9 @@ template <class Isa, int N> constexpr int VectorCount() {
 // k*W + W - 1 (0 past N). Stores the state and leaves each lane's gainDivisor
 // in divisor[k].
 template <class Isa, int N>
-inline void DetectLanes(DetectorBank<N>& bank, const LanesPass<N>& p,
-                        const typename Lanes<Isa>::V (&x)[VectorCount<Isa, N>()],
-                        typename Lanes<Isa>::V (&divisor)[VectorCount<Isa, N>()]) {
+TMX_FRAME_INLINE void DetectLanes(DetectorBank<N>& bank, const LanesPass<N>& p,
+                                  const typename Lanes<Isa>::V (&x)[VectorCount<Isa, N>()],
+                                  typename Lanes<Isa>::V (&divisor)[VectorCount<Isa, N>()]) {
     using L = Lanes<Isa>;
     using V = typename L::V;
     constexpr int W = L::W;
@@ -204,8 +204,9 @@ inline bool SubnormalsAsIeee() {
 // d and g must lie well inside the normal range for that; otherwise, and when
 // `scaled` is false (see SubnormalsAsIeee), the plain form runs.
 template <class Isa>
-inline typename Lanes<Isa>::V DivideScale(typename Lanes<Isa>::V x, typename Lanes<Isa>::V d,
-                                          typename Lanes<Isa>::V g, int valid, bool scaled) {
+TMX_FRAME_INLINE typename Lanes<Isa>::V
+DivideScale(typename Lanes<Isa>::V x, typename Lanes<Isa>::V d, typename Lanes<Isa>::V g, int valid,
+            bool scaled) {
     using L = Lanes<Isa>;
     using V = typename L::V;
     const V absX = L::Abs(x);
