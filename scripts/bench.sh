@@ -20,7 +20,7 @@ cmake --build build -j"$(nproc)" >/dev/null
 
 host=build/bin/vsthost
 seconds=${BENCH_SECONDS:-5}
-rounds=${BENCH_ROUNDS:-3}
+rounds=${BENCH_ROUNDS:-5}
 common=(--seconds "$seconds" --block 512 --rate 48000 --runs 3)
 # One processor for every run (the last one unless BENCH_CPU says), so that
 # the plug-ins are compared on the same core; without taskset, unpinned.
@@ -47,7 +47,9 @@ runs=(
 )
 
 # Rounds of one run of each, interleaved, so that a busy spell of the machine
-# falls on all of them alike; each figure is the median of its rounds.
+# falls on all of them alike; each figure is the lowest of its rounds (each
+# round's figure is the median of its runs): on a shared machine the figure
+# least disturbed by other work.
 declare -A samples
 for ((round = 0; round < rounds; ++round)); do
   for run in "${runs[@]}"; do
@@ -60,11 +62,11 @@ done
 declare -A cost
 for run in "${runs[@]}"; do
   name=${run%%|*}
-  cost[$name]=$(tr ' ' '\n' <<<"${samples[$name]}" | grep . | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+  cost[$name]=$(tr ' ' '\n' <<<"${samples[$name]}" | grep . | sort -g | head -1)
 done
 
 build/bench/effects/detector_path
-echo "(pinned: ${pin[*]:-no}; median of $rounds interleaved rounds)"
+echo "(pinned: ${pin[*]:-no}; lowest of $rounds interleaved rounds)"
 awk -v floor="${cost[floor]}" -v tmx2="${cost[tmx2]}" -v tmx2ms="${cost[tmx2ms]}" \
     -v tmx2d="${cost[tmx2d]}" -v tmx5="${cost[tmx5]}" -v tmx5d="${cost[tmx5d]}" \
     -v tmx5sse2="${cost[tmx5sse2]}" -v tmx5avx2="${cost[tmx5avx2]}" \
