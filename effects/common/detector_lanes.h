@@ -1,7 +1,7 @@
 // The detector across all channels of a DetectorBank at once, in vectors of
 // one instruction set: Lanes<Isa> says how a vector of W channels is loaded,
 // computed and stored; DetectLanes runs one frame (holds, RMS update, gate,
-// peak path, divisor) over the K = kLanes / W vectors. Lane by lane it does
+// peak path, divisor) over the N / W vectors (rounded up). Lane by lane it does
 // the operations of the scalar form in detector.h in the same order, so every
 // instruction set gives the same results bit for bit.
 //
