@@ -52,7 +52,10 @@ runs=(
 # least disturbed by other work.
 declare -A samples
 for ((round = 0; round < rounds; ++round)); do
-  for run in "${runs[@]}"; do
+  # Each round starts one measurement later, so that none always follows
+  # the same neighbour.
+  for ((i = 0; i < ${#runs[@]}; ++i)); do
+    run=${runs[(i + round) % ${#runs[@]}]}
     IFS='|' read -r name environment command <<<"$run"
     # shellcheck disable=SC2086
     ns=$(env $environment "${pin[@]}" "$host" $command "${common[@]}" | awk '/^median:/ { print $2 }')
