@@ -32,9 +32,10 @@ fi
 zam=/usr/lib/vst/ZamCompX2-vst.so
 lsp=/usr/lib/vst/lsp-plugins/compressor-stereo.so
 
-# name, then environment and command line of each measurement.
+# name, then environment and command line of each measurement. Comparable
+# settings: threshold about -20 dB, ratio 4:1, defaults otherwise.
 runs=(
-  "floor|                  |build/plugins/PassThrough2.so bench"
+  "floor|                  |build/test-plugins/PassThrough2.so bench"
   "tmx2|                   |build/plugins/TMX-2.so bench --param 0=0.5"
   "tmx2ms|                 |build/plugins/TMX-2.so bench --param 0=0.5 --param 7=1"
   "tmx2d|                  |build/plugins/TMX-2.so bench --param 0=0.5 --double"

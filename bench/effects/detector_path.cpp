@@ -1,6 +1,6 @@
 // Prints the instruction set the detectors run on with this processor (and
 // with TMX_SIMD_PATH, if set, as a cap), for the benchmark command.
-#include "effects/common/simd_path.h"
+#include "effects/common/dsp/simd_path.h"
 
 #include <cstdio>
 

@@ -3,8 +3,8 @@
 // block (effects/common/simd_path.h). All give the same samples bit for bit.
 #pragma once
 
-#include "effects/common/compressor_core.h"
-#include "effects/common/detector.h"
+#include "effects/common/dsp/compressor_core.h"
+#include "effects/common/dsp/detector.h"
 
 namespace tmx5 {
 

@@ -3,7 +3,7 @@
 // gets its own copy.
 #pragma once
 
-#include "effects/common/detector_lanes.h"
+#include "effects/common/dsp/detector_lanes.h"
 #include "effects/surround/tmx5_frame.h"
 
 #include <immintrin.h>

@@ -1,5 +1,5 @@
 // The detector of N independent channels, driven frame by frame.
-#include "effects/common/detector_frame.h"
+#include "effects/common/dsp/detector_frame.h"
 
 #include <gtest/gtest.h>
 

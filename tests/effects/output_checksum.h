@@ -3,7 +3,7 @@
 // hold every code path of the audio path to the output recorded once.
 #pragma once
 
-#include "effects/common/simd_path.h"
+#include "effects/common/dsp/simd_path.h"
 #include "tests/effects/plugin_host.h"
 
 #include <cinttypes>

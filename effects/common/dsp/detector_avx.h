@@ -3,7 +3,7 @@
 // in detector_sse2.h). Gathers read the table entries.
 #pragma once
 
-#include "effects/common/detector_sse2.h"
+#include "effects/common/dsp/detector_sse2.h"
 
 #if TMX_HAVE_SSE2
 #include <immintrin.h>

@@ -11,10 +11,10 @@
 // set can stand in for the baseline one at link time.
 #pragma once
 
-#include "effects/common/compressor_core.h"
-#include "effects/common/detector.h"
-#include "effects/common/detector_avx.h"
-#include "effects/common/detector_sse2.h"
+#include "effects/common/dsp/compressor_core.h"
+#include "effects/common/dsp/detector.h"
+#include "effects/common/dsp/detector_avx.h"
+#include "effects/common/dsp/detector_sse2.h"
 
 #if TMX_HAVE_SSE2
 namespace tmx {

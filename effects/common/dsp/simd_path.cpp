@@ -1,4 +1,4 @@
-#include "effects/common/simd_path.h"
+#include "effects/common/dsp/simd_path.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 // unnamed namespace), built for that unit's instruction set.
 #pragma once
 
-#include "effects/common/detector.h"
+#include "effects/common/dsp/detector.h"
 
 #if TMX_HAVE_SSE2
 #include <emmintrin.h>

@@ -3,8 +3,8 @@
 // and what the frames of one block share.
 #pragma once
 
-#include "effects/common/detector.h"
-#include "effects/common/detector_lanes.h"
+#include "effects/common/dsp/detector.h"
+#include "effects/common/dsp/detector_lanes.h"
 
 namespace tmx {
 
