@@ -101,7 +101,7 @@ TEST(GainTable, EveryEntryIsGainTableEntryOfItsLevelBitForBit) {
     const struct {
         int32_t size;
         double slope, knee, kneeStart;
-    } cases[] = {{39000, 0.75, 6.0, -6.0}, {1001, 0.5, 0.0, -20.0}, {39000, 0.95, 20.0, 40.0},
+    } cases[] = {{39000, 0.75, 6.0, -6.0}, {1001, 0.5, 0.0, -20.0},  {39000, 0.95, 20.0, 40.0},
                  {1001, 0.75, 3.0, kNaN},  {39000, 0.0, 0.0, -kInf}, {1001, 1.0, 0.0, 3.4e38}};
     for (const auto& c : cases) {
         GainTableStorage table(c.size);
