@@ -66,7 +66,9 @@ struct Derived : tmx::CompressorValues {
 struct BlockState {
     double mid = 0.0; // mid and side of the current frame
     double side = 0.0;
-    bool midSide = false; // this block's channel processing
+    bool midSide = false;    // this block's channel processing
+    bool linked = false;     // this block's channel link is not 0
+    bool scaledTiny = false; // tmx::SubnormalsAsIeee() at the block's start
 };
 
 // What CompressorEffect needs of TMX-2 (see compressor_effect.h).

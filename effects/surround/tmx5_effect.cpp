@@ -1,6 +1,11 @@
 #include "effects/surround/tmx5_effect.h"
 
+#include "effects/common/dsp/simd_path.h"
 #include "runtime/script_value.h"
+
+#if TMX_HAVE_SSE2
+#include "effects/surround/tmx5_frame_body.h"
+#endif
 
 #include <cmath>
 
@@ -45,6 +50,10 @@ TSkarvelEffect::TSkarvelEffect() : CompressorEffect(kTables) {
     uniqueId = ('T' << 24) | ('M' << 16) | ('X' << 8) | '5';
     editorWidth = kEditorLayout.width;
     editorHeight = kEditorLayout.height;
+    tmx::SupportedSimdPath(); // the processor is asked here, not on the audio thread
+#if TMX_HAVE_SSE2
+    own.framePass.detector = &pass.lanes; // the pass is refilled in place each block
+#endif
 }
 
 void Policy::DeriveOwnValues(const tmx::SliderReader& slider, Derived& d) {
@@ -68,6 +77,18 @@ void Policy::BuildSettings(const Derived& d, Settings& next) {
 void Policy::BeginBlock(BlockState& own, const Settings& active, uint32_t) {
     // "SMPTE ITU" inside the dead band around 0, "FILM" otherwise.
     own.filmOrder = ScriptTrue(active.channelMode);
+#if TMX_HAVE_SSE2
+    for (int c = 0; c < kChannels; ++c)
+        own.framePass.outputGain[c] = active.outputGain[c];
+    own.framePass.film = own.filmOrder;
+    own.framePass.scaledTiny = tmx::SubnormalsAsIeee();
+#endif
+    own.wideFrame = nullptr;
+#if TMX_WIDE_PATHS
+    const tmx::SimdPath path = tmx::ActiveSimdPath();
+    if (path == tmx::SimdPath::kAvx512) own.wideFrame = Avx512Frame();
+    if (path == tmx::SimdPath::kAvx2) own.wideFrame = Avx2Frame();
+#endif
 }
 
 void TSkarvelEffect::DetectSample() { tmx::DetectSample(hand.bank, pass); }
@@ -77,7 +98,8 @@ void TSkarvelEffect::DetectSample() { tmx::DetectSample(hand.bank, pass); }
 template <const int (&position)[kChannels]> inline void TSkarvelEffect::RouteAndCompress() {
     const Settings& active = hand.Active();
     tmx::DetectorBank<kChannels>& bank = hand.bank;
-    for (int c = 0; c < kChannels; ++c) bank.detectorInput[c] = samples[position[c]];
+    for (int c = 0; c < kChannels; ++c)
+        bank.detectorInput[c] = samples[position[c]];
     tmx::DetectSample(bank, pass);
     for (int c = 0; c < kChannels; ++c) {
         double& sample = samples[position[c]];
@@ -87,10 +109,17 @@ template <const int (&position)[kChannels]> inline void TSkarvelEffect::RouteAnd
 
 void TSkarvelEffect::OnSample() {
     tmx::RestoreHostValues(env);
+#if TMX_HAVE_SSE2
+    if (own.wideFrame)
+        own.wideFrame(hand.bank, own.framePass, samples);
+    else
+        Frame<tmx::Sse2Isa>(hand.bank, own.framePass, samples);
+#else
     if (own.filmOrder)
         RouteAndCompress<kFilmPosition>();
     else
         RouteAndCompress<kSmpteItuPosition>();
+#endif
 }
 
 } // namespace tmx5

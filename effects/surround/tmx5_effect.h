@@ -8,6 +8,7 @@
 
 #include "effects/common/glue/compressor_effect.h"
 #include "effects/surround/tmx5_controls.h"
+#include "effects/surround/tmx5_frame.h"
 #include "effects/surround/tmx5_layout.h"
 
 #include <cstdint>
@@ -70,6 +71,10 @@ struct Derived : tmx::CompressorValues {
 // thread).
 struct BlockState {
     bool filmOrder = false; // this block's channel order
+    // What this block's frames read, and the frame of the widest instruction
+    // set in use (null: the SSE2 frame, inlined).
+    FramePass framePass;
+    FrameFunction wideFrame = nullptr;
 };
 
 // What CompressorEffect needs of TMX-5 (see compressor_effect.h).

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -90,6 +91,26 @@ TEST(GainTable, EntriesStayFiniteForAnyFiniteSetting) {
         for (int32_t j = 0; j <= 1001; ++j) {
             ASSERT_GE(table.entries[j], 1.0) << j;
             ASSERT_LE(table.entries[j], kMaxDivisor) << j;
+        }
+    }
+}
+
+TEST(GainTable, EveryEntryIsGainTableEntryOfItsLevelBitForBit) {
+    // The knee start below, inside and above the table's levels, NaN, and
+    // two tables of different sizes in turn.
+    const struct {
+        int32_t size;
+        double slope, knee, kneeStart;
+    } cases[] = {{39000, 0.75, 6.0, -6.0}, {1001, 0.5, 0.0, -20.0},  {39000, 0.95, 20.0, 40.0},
+                 {1001, 0.75, 3.0, kNaN},  {39000, 0.0, 0.0, -kInf}, {1001, 1.0, 0.0, 3.4e38}};
+    for (const auto& c : cases) {
+        GainTableStorage table(c.size);
+        BuildGainTable(table.entries.data(), c.size, c.slope, c.knee, c.kneeStart);
+        for (int32_t j = 0; j < c.size; ++j) {
+            const double expected =
+                GainTableEntry(static_cast<double>(j) * 0.01, c.slope, c.knee, c.kneeStart);
+            ASSERT_EQ(std::memcmp(&table.entries[j], &expected, sizeof expected), 0)
+                << c.size << " " << c.kneeStart << " " << j;
         }
     }
 }

@@ -1,10 +1,11 @@
 // The detector of N independent channels, driven frame by frame.
-#include "effects/common/dsp/detector.h"
+#include "effects/common/dsp/detector_frame.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -184,3 +185,75 @@ TEST(Detector, PairedAndScalarFormsAgreeBitForBit) {
         ASSERT_EQ(std::memcmp(&paired.bank, &scalar.bank, sizeof paired.bank), 0) << frame;
     }
 }
+
+#if TMX_HAVE_SSE2
+TEST(Detector, DivideScaleIsTheVectorDivideAndMultiplyBitForBit) {
+    // Subnormal, tiny normal and ordinary samples of both signs, zeros,
+    // divisors and gains across and beyond the range the scaled form takes,
+    // and quotients exactly halfway between two subnormals.
+    ASSERT_TRUE(SubnormalsAsIeee());
+    uint64_t state = 12345;
+    const auto next = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return state;
+    };
+    const auto fromBits = [](uint64_t bits) {
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    };
+    const double divisors[] = {1.0,     1.5,     3.0,       1e6, 0x1p-100,
+                               0x1p499, 0x1p501, 0.9999999, 0.0, kNaN};
+    const double gains[] = {1.0, 0.1, 10.0, 0.5, 3.1622776601683795, 0x1p-101, kNaN};
+    int scaledLanes = 0;
+    for (int trial = 0; trial < 200000; ++trial) {
+        double x[2], d[2], g[2];
+        for (int lane = 0; lane < 2; ++lane) {
+            const uint64_t r = next();
+            switch (r % 5) {
+            case 0:
+                x[lane] = fromBits(r >> 12);
+                break; // subnormal
+            case 1:
+                x[lane] = fromBits((r >> 12) | 0x0010000000000000ull);
+                break; // 2^-1022..
+            case 2:
+                x[lane] = fromBits((r >> 20) * 2 + 1);
+                break; // odd units
+            case 3:
+                x[lane] = static_cast<double>(r >> 11) * 0x1p-53;
+                break; // ordinary
+            default:
+                x[lane] = 0.0;
+                break;
+            }
+            if (r & 1) x[lane] = -x[lane];
+            const uint64_t s = next();
+            d[lane] = s % 3 == 0 ? divisors[(s >> 8) % std::size(divisors)]
+                                 : 1.0 + static_cast<double>(s >> 11) * 0x1p-45;
+            g[lane] = (s >> 4) % 3 == 0 ? gains[(s >> 16) % std::size(gains)] : 1.0;
+        }
+        // A quotient of exactly n + 1/2 units: x = (2n + 1) units, d = 2.
+        if (trial % 7 == 0) {
+            x[0] = fromBits((next() >> 14) * 2 + 1);
+            d[0] = 2.0;
+        }
+        const __m128d y =
+            DivideScale<Sse2Isa>(_mm_loadu_pd(x), _mm_loadu_pd(d), _mm_loadu_pd(g), 3, true);
+        double out[2];
+        _mm_storeu_pd(out, y);
+        for (int lane = 0; lane < 2; ++lane) {
+            const double expected = x[lane] / d[lane] * g[lane];
+            if (std::isnan(expected)) {
+                ASSERT_TRUE(std::isnan(out[lane])) << trial;
+                continue;
+            }
+            ASSERT_EQ(std::memcmp(&out[lane], &expected, sizeof expected), 0)
+                << trial << " lane " << lane << ": " << x[lane] << " / " << d[lane] << " * "
+                << g[lane] << " gave " << out[lane] << ", not " << expected;
+            scaledLanes += std::fabs(x[lane]) < 0x1p-960 && x[lane] != 0.0;
+        }
+    }
+    EXPECT_GT(scaledLanes, 100000);
+}
+#endif

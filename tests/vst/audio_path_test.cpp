@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 
@@ -82,4 +84,66 @@ TEST_F(AudioPath, MissingBuffersAreSkipped) {
     record->processDoubleReplacing(record, nullptr, nullptr, 2);
     EXPECT_EQ(effect->sampleCalls, 0);
     EXPECT_EQ(effect->blockCalls, 3);
+}
+
+namespace {
+
+// Writes the next two values of `values` into the sample variables each frame.
+class Writer : public fixture::TSkarvelEffect {
+  public:
+    void OnSample() override {
+        samples[0] = values[next++];
+        samples[1] = values[next++];
+    }
+    const double* values = nullptr;
+    size_t next = 0;
+};
+
+} // namespace
+
+TEST_F(AudioPath, FloatOutputIsTheNearestFloat) {
+    FakeHost::Reset();
+    AEffect* writer = VeSTPluginEntry<Writer>(FakeHost::Callback);
+    ASSERT_NE(writer, nullptr);
+    auto* writerEffect = static_cast<Writer*>(
+        VeSTGetEffect(static_cast<CVeST*>(static_cast<AudioEffect*>(writer->object))));
+    const double largest = std::numeric_limits<float>::max();
+    const double halfUlp = 0x1p103; // half the spacing of floats at the largest
+    const double inf = std::numeric_limits<double>::infinity();
+    const float infF = std::numeric_limits<float>::infinity();
+    // value, the float expected
+    const struct {
+        double value;
+        float expected;
+    } cases[] = {
+        {1.0 + 0x1p-24, 1.0f},                            // a tie: to even
+        {1.0 + 0x1p-24 + 0x1p-40, 1.0f + 0x1p-23f},       // above the tie: up
+        {-(1.0 + 0x1p-23 + 0x1p-24), -(1.0f + 0x1p-22f)}, // a tie: to even
+        {largest, std::numeric_limits<float>::max()},
+        {largest + halfUlp / 2, std::numeric_limits<float>::max()},
+        {-(largest + halfUlp / 2), -std::numeric_limits<float>::max()},
+        {largest + halfUlp, infF}, // a tie, and the largest float is odd
+        {1e300, infF},
+        {-1e300, -infF},
+        {inf, infF},
+        {1e-50, 0.0f},
+        {-1e-50, -0.0f},
+        {0x1p-149 * 0.75, std::numeric_limits<float>::denorm_min()},
+    };
+    std::vector<double> values;
+    for (const auto& c : cases) {
+        values.push_back(c.value);
+        values.push_back(-c.value);
+    }
+    writerEffect->values = values.data();
+    const size_t n = std::size(cases);
+    std::vector<float> left(n), right(n);
+    float* buffers[] = {left.data(), right.data()};
+    writer->processReplacing(writer, buffers, buffers, static_cast<int32>(n));
+    for (size_t i = 0; i < n; ++i) {
+        EXPECT_EQ(left[i], cases[i].expected) << i;
+        EXPECT_EQ(right[i], -cases[i].expected) << i;
+        EXPECT_EQ(std::signbit(left[i]), std::signbit(cases[i].expected)) << i;
+    }
+    writer->dispatcher(writer, effClose, 0, 0, nullptr, 0.0f);
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <list>
+#include <mutex>
+#include <vector>
 
 namespace tmx {
 
@@ -95,10 +98,17 @@ CompressorShape DeriveCompressor(const CompressorControls& controls, double samp
     return shape;
 }
 
-double GainTableEntry(double level, double slope, double knee, double kneeStart) {
-    // log10 and 10^x through log and exp: the same values to within an ulp or
-    // two, at a fraction of the cost (the table has up to 39000 entries).
-    const double levelDb = 20.0 / kLn10 * std::log(std::fabs(level) + 1e-7);
+namespace {
+
+// log10 and 10^x through log and exp: the same values to within an ulp or
+// two, at a fraction of the cost (the table has up to 39000 entries).
+double LevelDb(double level) {
+    return 20.0 / kLn10 * std::log(std::fabs(level) + 1e-7);
+}
+
+// The entry for a level of levelDb. At or below the knee start (and for a
+// kneeStart that is NaN) overKnee is 0 + 1e-7, the same for every such level.
+double EntryAtLevelDb(double levelDb, double slope, double knee, double kneeStart) {
     const double overKnee = levelDb - std::min(levelDb, kneeStart) + 1e-7;
     const double reductionDb = overKnee * overKnee / (overKnee + knee) * slope;
     const double entry = std::exp(reductionDb * (kLn10 / 20.0));
@@ -106,10 +116,37 @@ double GainTableEntry(double level, double slope, double knee, double kneeStart)
     return entry <= kMaxDivisor ? entry : kMaxDivisor;
 }
 
+// LevelDb(j * 0.01) for j = 0 .. size-1: the same for every table of that
+// size, so computed once per process and size and kept (never changed, so
+// readers need no lock once they hold it).
+const double* TableLevelsDb(int32_t size) {
+    static std::mutex mutex;
+    static std::list<std::vector<double>> kept;
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const std::vector<double>& levels : kept)
+        if (levels.size() == static_cast<size_t>(size)) return levels.data();
+    std::vector<double>& levels = kept.emplace_back(static_cast<size_t>(size));
+    for (int32_t j = 0; j < size; ++j)
+        levels[static_cast<size_t>(j)] = LevelDb(static_cast<double>(j) * 0.01);
+    return levels.data();
+}
+
+} // namespace
+
+double GainTableEntry(double level, double slope, double knee, double kneeStart) {
+    return EntryAtLevelDb(LevelDb(level), slope, knee, kneeStart);
+}
+
 void BuildGainTable(double* entries, int32_t size, double slope, double knee, double kneeStart) {
     if (!entries || size < 2) return;
-    for (int32_t j = 0; j < size; ++j)
-        entries[j] = GainTableEntry(static_cast<double>(j) * 0.01, slope, knee, kneeStart);
+    const double* levelsDb = TableLevelsDb(size);
+    // Levels where std::min picks levelDb share one entry (overKnee 1e-7).
+    const double belowKnee = EntryAtLevelDb(0.0, slope, knee, std::nan(""));
+    for (int32_t j = 0; j < size; ++j) {
+        const double levelDb = levelsDb[j];
+        entries[j] =
+            kneeStart < levelDb ? EntryAtLevelDb(levelDb, slope, knee, kneeStart) : belowKnee;
+    }
     entries[size] = entries[size - 1];
 }
 

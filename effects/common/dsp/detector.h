@@ -6,10 +6,11 @@
 //
 // Layout: the state of the N channels is kept field by field (structure of
 // arrays), so that where SSE2 is available (x86-64, and 32-bit x86 built for
-// SSE2) DetectSample runs two channels per instruction. The paired form does
-// lane by lane the operations of the scalar form, in the same order, so both
-// give the same results bit for bit (a test holds them to it); the scalar
-// form serves other targets and odd channel counts.
+// SSE2) the detector runs two, four or eight channels per instruction
+// (detector_lanes.h; detector_frame.h picks the form). The lane forms do lane
+// by lane the operations of the scalar form here, in the same order, so all
+// give the same results bit for bit (tests hold them to it); the scalar form
+// serves other targets and odd channel counts.
 //
 // Contract: nothing here allocates, locks, throws or calls a transcendental
 // function (one square root per channel per RMS update). With coefficients in
@@ -24,8 +25,8 @@
 #include <cmath>
 #include <cstdint>
 
+// SSE2: the lane forms (detector_lanes.h) are built.
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#include <emmintrin.h>
 #define TMX_HAVE_SSE2 1
 #else
 #define TMX_HAVE_SSE2 0
@@ -41,21 +42,6 @@
 #endif
 
 namespace tmx {
-
-// left = from[0], right = from[1] as two 8-byte loads: the host's audio path
-// has just stored them one at a time, and one 16-byte load (which a compiler
-// may merge them into) would wait for those stores to retire instead of
-// taking them from the store buffer.
-inline void LoadEach(const double* from, double& first, double& second) {
-#if TMX_HAVE_SSE2
-    const __m128d pair = _mm_loadh_pd(_mm_load_sd(from), from + 1);
-    first = _mm_cvtsd_f64(pair);
-    second = _mm_cvtsd_f64(_mm_unpackhi_pd(pair, pair));
-#else
-    first = from[0];
-    second = from[1];
-#endif
-}
 
 // One channel's state, as a snapshot (DetectorBank::Channel). Glossary (all
 // divisors: 1 = no reduction):
@@ -90,29 +76,91 @@ template <int N> struct DetectorSettings {
     double peakWeight = 1.0;
 };
 
+// Room for N channels in a DetectorBank field: N, rounded up to 8 above 4
+// channels, so that the wide forms load and store whole vectors.
+constexpr int PaddedLanes(int n) {
+    return n > 4 ? (n + 7) / 8 * 8 : n;
+}
+
+// One number repeated across the widest vector, so that every form loads it
+// whole, in one instruction.
+struct Repeated {
+    double lanes[8] = {};
+    Repeated& operator=(double value) {
+        for (double& lane : lanes)
+            lane = value;
+        return *this;
+    }
+};
+
+// What every frame of one block reads, made at the block boundary.
+template <int N> struct LanesPass {
+    static constexpr int kLanes = PaddedLanes(N);
+    double inverseThreshold[kLanes] = {}; // 0 past N: those lanes read entry 1
+    // 2^-1022 where |level| * inverseThreshold * scale is below 1 for every
+    // subnormal level, also after the RMS path's boost: there a subnormal
+    // level may be looked up as 0 (both read entry 1), which spares the
+    // processor's slow path for subnormal operands. 0 elsewhere.
+    double tinyLevel[kLanes] = {};
+    const double* entries = nullptr;
+    Repeated scale, lastIndex, rmsCoef, rmsWeight, peakWeight, envelopeHoldCoef, envelopeAttackCoef,
+        envelopeAttackComplement, envelopeReleaseCoef, envelopeReleaseComplement, fastReleaseCoef,
+        releaseSpan, smootherHoldCoef, attackCoef, attackComplement;
+
+    LanesPass() = default;
+    LanesPass(const DetectorSettings<N>& set, const GainTableView& table) {
+        const DetectorCoefficients& k = set.coefficients;
+        for (int i = 0; i < N; ++i)
+            inverseThreshold[i] = set.inverseThreshold[i];
+        for (int i = 0; i < kLanes; ++i) {
+            const double reach = inverseThreshold[i] * table.scale * kRmsHoldBoost;
+            tinyLevel[i] = reach >= 0.0 && reach < 0x1p1000 ? 0x1p-1022 : 0.0;
+        }
+        entries = table.entries;
+        scale = table.scale;
+        lastIndex = table.lastIndex;
+        rmsCoef = k.rmsCoef;
+        rmsWeight = set.rmsWeight;
+        peakWeight = set.peakWeight;
+        envelopeHoldCoef = k.envelopeHoldCoef;
+        envelopeAttackCoef = k.envelopeAttackCoef;
+        envelopeAttackComplement = k.envelopeAttackComplement;
+        envelopeReleaseCoef = k.envelopeReleaseCoef;
+        envelopeReleaseComplement = k.envelopeReleaseComplement;
+        fastReleaseCoef = k.fastReleaseCoef;
+        releaseSpan = k.slowReleaseCoef - k.fastReleaseCoef;
+        smootherHoldCoef = k.smootherHoldCoef;
+        attackCoef = k.attackCoef;
+        attackComplement = k.attackComplement;
+    }
+};
+
 // The ChannelDetector fields of N channels, field by field, and what the
 // channels share:
 //   rmsCounter        frames since the last RMS update, counted from 1
 //   rmsDecimation     frames per RMS update (10 after OnInit)
 //   gateOpenInterval  frames between gate checks while open (rate * 0.25)
 //   rmsStarted        0 until the first RMS update after an open
+// Each field has kLanes entries (PaddedLanes). The lanes past N see no input
+// and threshold 0, and nothing reads them.
 template <int N> struct DetectorBank {
-    double detectorInput[N] = {};
-    double rmsHold[N] = {};
-    double meanSquare[N] = {};
-    double rmsPart[N] = {};
-    double gateCounter[N] = {};
-    double gatePeak[N] = {};
-    double gateInterval[N] = {};
-    double gateActive[N] = {};
-    double envelopeHold[N] = {};
-    double envelope[N] = {};
-    double adaptiveReleaseCoef[N] = {};
-    double adaptiveReleaseComplement[N] = {};
-    double smootherHold[N] = {};
-    double peakGain[N] = {};
-    double peakPart[N] = {};
-    double gainDivisor[N] = {};
+    static constexpr int kLanes = PaddedLanes(N);
+    double detectorInput[kLanes] = {};
+    double rmsHold[kLanes] = {};
+    double meanSquare[kLanes] = {};
+    double rmsPart[kLanes] = {};
+    double gateCounter[kLanes] = {};
+    double gatePeak[kLanes] = {};
+    double gateInterval[kLanes] = {};
+    double gateActive[kLanes] = {};
+    double envelopeHold[kLanes] = {};
+    double envelope[kLanes] = {};
+    double adaptiveReleaseCoef[kLanes] = {};
+    double adaptiveReleaseComplement[kLanes] = {};
+    double smootherHold[kLanes] = {};
+    double peakGain[kLanes] = {};
+    double peakPart[kLanes] = {};
+    double gainDivisor[kLanes] = {};
     double rmsCounter = 0.0;
     double rmsDecimation = 0.0;
     double gateOpenInterval = 0.0;
@@ -257,174 +305,6 @@ void DetectSampleScalar(DetectorBank<N>& bank, const DetectorSettings<N>& settin
                                     table) *
                            settings.peakWeight;
     for (int i = 0; i < N; ++i) bank.gainDivisor[i] = bank.rmsPart[i] + bank.peakPart[i];
-}
-
-#if TMX_HAVE_SSE2
-namespace simd {
-
-// mask ? ifTrue : ifFalse, lane by lane.
-inline __m128d Blend(__m128d mask, __m128d ifTrue, __m128d ifFalse) {
-    return _mm_or_pd(_mm_and_pd(mask, ifTrue), _mm_andnot_pd(mask, ifFalse));
-}
-inline __m128d Abs(__m128d v) { return _mm_andnot_pd(_mm_set1_pd(-0.0), v); }
-// Two adjacent values stored one at a time, as two 8-byte loads (see LoadEach).
-inline __m128d LoadSeparately(const double* from) {
-    return _mm_loadh_pd(_mm_load_sd(from), from + 1);
-}
-
-// The coefficients as lane pairs, made once per frame.
-struct PairCoefficients {
-    __m128d envelopeHoldCoef, envelopeAttackCoef, envelopeAttackComplement, envelopeReleaseCoef,
-        envelopeReleaseComplement, fastReleaseCoef, releaseSpan, smootherHoldCoef, attackCoef,
-        attackComplement, peakWeight, scale, lastIndex;
-
-    PairCoefficients() = default;
-    PairCoefficients(const DetectorCoefficients& k, double weight, const GainTableView& table)
-        : envelopeHoldCoef(_mm_set1_pd(k.envelopeHoldCoef)),
-          envelopeAttackCoef(_mm_set1_pd(k.envelopeAttackCoef)),
-          envelopeAttackComplement(_mm_set1_pd(k.envelopeAttackComplement)),
-          envelopeReleaseCoef(_mm_set1_pd(k.envelopeReleaseCoef)),
-          envelopeReleaseComplement(_mm_set1_pd(k.envelopeReleaseComplement)),
-          fastReleaseCoef(_mm_set1_pd(k.fastReleaseCoef)),
-          releaseSpan(_mm_set1_pd(k.slowReleaseCoef - k.fastReleaseCoef)),
-          smootherHoldCoef(_mm_set1_pd(k.smootherHoldCoef)), attackCoef(_mm_set1_pd(k.attackCoef)),
-          attackComplement(_mm_set1_pd(k.attackComplement)), peakWeight(_mm_set1_pd(weight)),
-          scale(_mm_set1_pd(table.scale)), lastIndex(_mm_set1_pd(table.lastIndex)) {}
-};
-
-// The peak path of channels i and i + 1; stores each peakPart and gainDivisor.
-template <int N>
-TMX_FRAME_INLINE void PeakPair(DetectorBank<N>& bank, int i, __m128d inverseThreshold,
-                     const PairCoefficients& k, const GainTableView& table) {
-    const __m128d one = _mm_set1_pd(1.0);
-    // Gate.
-    // The inputs and rmsPart were just stored one channel at a time.
-    const __m128d x = LoadSeparately(&bank.detectorInput[i]);
-    const __m128d gateCounter = _mm_add_pd(_mm_loadu_pd(&bank.gateCounter[i]), one);
-    _mm_storeu_pd(&bank.gateCounter[i], gateCounter);
-    const __m128d magnitude = Abs(x);
-    _mm_storeu_pd(&bank.gatePeak[i], _mm_max_pd(magnitude, _mm_loadu_pd(&bank.gatePeak[i])));
-    const int checks = _mm_movemask_pd(_mm_cmpgt_pd(gateCounter, _mm_loadu_pd(&bank.gateInterval[i])));
-    if (checks & 1) GateCheck(bank, i);
-    if (checks & 2) GateCheck(bank, i + 1);
-    const __m128d open =
-        _mm_cmpnlt_pd(Abs(_mm_loadu_pd(&bank.gateActive[i])), _mm_set1_pd(1e-5)); // NaN: open
-    __m128d peakGain = one;
-    if (_mm_movemask_pd(open) != 0) {
-        // LookupGain.
-        // minpd/maxpd answer their second operand when a lane is NaN: the
-        // clamp to the last entry keeps a NaN, the floor at 1 replaces it,
-        // just as the scalar LookupGain does.
-        __m128d v = _mm_mul_pd(_mm_mul_pd(magnitude, inverseThreshold), k.scale);
-        v = _mm_min_pd(k.lastIndex, v);
-        v = _mm_max_pd(v, one); // v <= 1, and NaN, read entry 1
-        const __m128i index = _mm_cvttpd_epi32(v);
-        const int32_t i0 = _mm_cvtsi128_si32(index);
-        const int32_t i1 = _mm_cvtsi128_si32(_mm_srli_si128(index, 4));
-        const __m128d a = _mm_setr_pd(table.entries[i0], table.entries[i1]);
-        const __m128d b = _mm_setr_pd(table.entries[i0 + 1], table.entries[i1 + 1]);
-        const __m128d fraction = _mm_sub_pd(v, _mm_cvtepi32_pd(index));
-        const __m128d tableGain = _mm_add_pd(a, _mm_mul_pd(fraction, _mm_sub_pd(b, a)));
-        // Holds, envelope, adaptive release, smoother.
-        const __m128d oldEnvelopeHold = _mm_loadu_pd(&bank.envelopeHold[i]);
-        const __m128d envelopeHold = _mm_max_pd(
-            _mm_add_pd(tableGain,
-                       _mm_mul_pd(_mm_sub_pd(oldEnvelopeHold, tableGain), k.envelopeHoldCoef)),
-            tableGain);
-        const __m128d oldEnvelope = _mm_loadu_pd(&bank.envelope[i]);
-        const __m128d envelopeRising = _mm_cmpgt_pd(envelopeHold, oldEnvelope);
-        const __m128d envelope = _mm_add_pd(
-            _mm_mul_pd(oldEnvelope,
-                       Blend(envelopeRising, k.envelopeAttackCoef, k.envelopeReleaseCoef)),
-            _mm_mul_pd(envelopeHold, Blend(envelopeRising, k.envelopeAttackComplement,
-                                           k.envelopeReleaseComplement)));
-        const __m128d adaptiveReleaseCoef = _mm_add_pd(
-            k.fastReleaseCoef, _mm_mul_pd(_mm_div_pd(one, envelope), k.releaseSpan));
-        const __m128d adaptiveReleaseComplement = _mm_sub_pd(one, adaptiveReleaseCoef);
-        const __m128d oldSmootherHold = _mm_loadu_pd(&bank.smootherHold[i]);
-        const __m128d smootherHold = _mm_max_pd(
-            _mm_add_pd(tableGain,
-                       _mm_mul_pd(_mm_sub_pd(oldSmootherHold, tableGain), k.smootherHoldCoef)),
-            tableGain);
-        const __m128d oldPeakGain = _mm_loadu_pd(&bank.peakGain[i]);
-        const __m128d peakRising = _mm_cmpgt_pd(smootherHold, oldPeakGain);
-        const __m128d newPeakGain = _mm_add_pd(
-            _mm_mul_pd(oldPeakGain, Blend(peakRising, k.attackCoef, adaptiveReleaseCoef)),
-            _mm_mul_pd(smootherHold,
-                       Blend(peakRising, k.attackComplement, adaptiveReleaseComplement)));
-        if (_mm_movemask_pd(open) == 3) { // both open: the common case
-            _mm_storeu_pd(&bank.envelopeHold[i], envelopeHold);
-            _mm_storeu_pd(&bank.envelope[i], envelope);
-            _mm_storeu_pd(&bank.adaptiveReleaseCoef[i], adaptiveReleaseCoef);
-            _mm_storeu_pd(&bank.adaptiveReleaseComplement[i], adaptiveReleaseComplement);
-            _mm_storeu_pd(&bank.smootherHold[i], smootherHold);
-            _mm_storeu_pd(&bank.peakGain[i], newPeakGain);
-            peakGain = newPeakGain;
-        } else { // a shut channel keeps every value and gives 1
-            _mm_storeu_pd(&bank.envelopeHold[i], Blend(open, envelopeHold, oldEnvelopeHold));
-            _mm_storeu_pd(&bank.envelope[i], Blend(open, envelope, oldEnvelope));
-            _mm_storeu_pd(&bank.adaptiveReleaseCoef[i],
-                          Blend(open, adaptiveReleaseCoef, _mm_loadu_pd(&bank.adaptiveReleaseCoef[i])));
-            _mm_storeu_pd(&bank.adaptiveReleaseComplement[i],
-                          Blend(open, adaptiveReleaseComplement,
-                                _mm_loadu_pd(&bank.adaptiveReleaseComplement[i])));
-            _mm_storeu_pd(&bank.smootherHold[i], Blend(open, smootherHold, oldSmootherHold));
-            _mm_storeu_pd(&bank.peakGain[i], Blend(open, newPeakGain, oldPeakGain));
-            peakGain = Blend(open, newPeakGain, one);
-        }
-    }
-    const __m128d peakPart = _mm_mul_pd(peakGain, k.peakWeight);
-    _mm_storeu_pd(&bank.peakPart[i], peakPart);
-    const __m128d rmsPart = LoadSeparately(&bank.rmsPart[i]);
-    _mm_storeu_pd(&bank.gainDivisor[i], _mm_add_pd(rmsPart, peakPart));
-}
-
-} // namespace simd
-#endif
-
-// What the frames of one block read: the settings set and table in use, and
-// (with SSE2) their coefficients as lane pairs, made once at the block
-// boundary instead of every frame.
-template <int N> struct DetectorPass {
-    const DetectorSettings<N>* settings = nullptr;
-    GainTableView table;
-#if TMX_HAVE_SSE2
-    simd::PairCoefficients pairs;
-#endif
-
-    DetectorPass() = default;
-    DetectorPass(const DetectorSettings<N>& set, const GainTableView& view)
-        : settings(&set), table(view)
-#if TMX_HAVE_SSE2
-          ,
-          pairs(set.coefficients, set.peakWeight, view)
-#endif
-    {
-    }
-};
-
-// One frame of the detector: holds, the RMS update every rmsDecimation frames,
-// the peak path, and each channel's gainDivisor.
-template <int N>
-TMX_FRAME_INLINE void DetectSample(DetectorBank<N>& bank, const DetectorPass<N>& pass) {
-    const DetectorSettings<N>& settings = *pass.settings;
-#if TMX_HAVE_SSE2
-    if constexpr (N % 2 == 0) {
-        RmsStep(bank, settings, pass.table);
-        for (int i = 0; i < N; i += 2)
-            simd::PeakPair(bank, i, _mm_loadu_pd(&settings.inverseThreshold[i]), pass.pairs,
-                           pass.table);
-        return;
-    }
-#endif
-    DetectSampleScalar(bank, settings, pass.table);
-}
-
-// The same, for a frame on its own.
-template <int N>
-void DetectSample(DetectorBank<N>& bank, const DetectorSettings<N>& settings,
-                  const GainTableView& table) {
-    DetectSample(bank, DetectorPass<N>(settings, table));
 }
 
 } // namespace tmx

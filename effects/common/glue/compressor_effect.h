@@ -29,6 +29,7 @@
 #pragma once
 
 #include "effects/common/dsp/compressor_core.h"
+#include "effects/common/dsp/detector_frame.h"
 #include "effects/common/editor/editor_steps.h"
 #include "effects/common/editor/script_widgets.h"
 #include "effects/common/glue/compressor_handover.h"

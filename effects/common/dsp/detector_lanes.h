@@ -1,0 +1,250 @@
+// The detector across all channels of a DetectorBank at once, in vectors of
+// one instruction set: Lanes<Isa> says how a vector of W channels is loaded,
+// computed and stored; DetectLanes runs one frame (holds, RMS update, gate,
+// peak path, divisor) over the N / W vectors (rounded up). Lane by lane it does
+// the operations of the scalar form in detector.h in the same order, so every
+// instruction set gives the same results bit for bit.
+//
+// Each translation unit that includes this file gets its own copy (an
+// unnamed namespace), compiled for that unit's instruction set; nothing here
+// calls an inline function of another header, so no copy built for a wider
+// set can stand in for the baseline one at link time.
+#pragma once
+
+#include "effects/common/dsp/compressor_core.h"
+#include "effects/common/dsp/detector.h"
+#include "effects/common/dsp/detector_avx.h"
+#include "effects/common/dsp/detector_sse2.h"
+
+#if TMX_HAVE_SSE2
+namespace tmx {
+namespace {
+
+// LookupGain, lane by lane. minpd/maxpd answer their second operand when a
+// lane is NaN: the clamp to the last entry keeps a NaN, the floor at 1
+// replaces it, as the scalar form does.
+// Levels below tinyLevel (see LanesPass) are looked up as 0.
+template <class Isa, int N>
+TMX_FRAME_INLINE typename Lanes<Isa>::V
+LookupLanes(typename Lanes<Isa>::V level, typename Lanes<Isa>::V inverseThreshold,
+            typename Lanes<Isa>::V tinyLevel, const LanesPass<N>& p) {
+    using L = Lanes<Isa>;
+    level = L::Abs(level);
+    level = L::Blend(L::Less(level, tinyLevel), L::Zero(), level);
+    typename L::V v = L::Mul(L::Mul(level, inverseThreshold), L::Splat(p.scale));
+    v = L::Min(L::Splat(p.lastIndex), v);
+    v = L::Max(v, L::Set1(1.0));
+    typename L::V a, b, index;
+    L::Entries(v, p.entries, a, b, index);
+    return L::Add(a, L::Mul(L::Sub(v, index), L::Sub(b, a)));
+}
+
+// The gate check of lane i: GateCheck of detector.h, repeated here because a
+// unit built for a wider set must not instantiate that shared template.
+template <int N> inline void GateCheckLane(DetectorBank<N>& bank, int i) {
+    if (bank.gatePeak[i] > kGateThreshold) {
+        bank.gateActive[i] = 1.0;
+        bank.gateInterval[i] = bank.gateOpenInterval;
+    } else {
+        bank.gateActive[i] = 0.0;
+        bank.gateInterval[i] = kShutGateInterval;
+    }
+    bank.gatePeak[i] = 0.0;
+    bank.gateCounter[i] = 0.0;
+}
+
+// Vectors that cover N channels (the bank has room for the last one whole).
+template <class Isa, int N> constexpr int VectorCount() {
+    static_assert((N + Lanes<Isa>::W - 1) / Lanes<Isa>::W * Lanes<Isa>::W <=
+                      DetectorBank<N>::kLanes,
+                  "the bank holds whole vectors");
+    return (N + Lanes<Isa>::W - 1) / Lanes<Isa>::W;
+}
+
+// One frame over all lanes; x[k] holds the detector inputs of lanes k*W ..
+// k*W + W - 1 (0 past N). Stores the state and leaves each lane's gainDivisor
+// in divisor[k].
+template <class Isa, int N>
+TMX_FRAME_INLINE void DetectLanes(DetectorBank<N>& bank, const LanesPass<N>& p,
+                                  const typename Lanes<Isa>::V (&x)[VectorCount<Isa, N>()],
+                                  typename Lanes<Isa>::V (&divisor)[VectorCount<Isa, N>()]) {
+    using L = Lanes<Isa>;
+    using V = typename L::V;
+    constexpr int W = L::W;
+    constexpr int K = VectorCount<Isa, N>();
+    constexpr int kValid = N % W == 0 ? (1 << W) - 1 : (1 << (N % W)) - 1; // of the last vector
+    const V one = L::Set1(1.0);
+
+    // Holds and the RMS path.
+    V magnitude[K];
+    for (int k = 0; k < K; ++k) {
+        L::Store(bank.detectorInput + k * W, x[k]);
+        magnitude[k] = L::Abs(x[k]);
+        L::Store(bank.rmsHold + k * W, L::Max(magnitude[k], L::Load(bank.rmsHold + k * W)));
+    }
+    const V rmsWeight = L::Splat(p.rmsWeight);
+    bank.rmsCounter = bank.rmsCounter + 1.0;
+    if (bank.rmsCounter > bank.rmsDecimation) {
+        const V rmsCoef = L::Splat(p.rmsCoef);
+        for (int k = 0; k < K; ++k) {
+            const V tiny = L::Load(p.tinyLevel + k * W);
+            V hold = L::Load(bank.rmsHold + k * W);
+            hold = L::Blend(L::Less(hold, tiny), L::Zero(), hold); // see LanesPass::tinyLevel
+            const V gain = LookupLanes<Isa, N>(L::Mul(hold, L::Set1(kRmsHoldBoost)),
+                                               L::Load(p.inverseThreshold + k * W), tiny, p);
+            V meanSquare = L::Load(bank.meanSquare + k * W);
+            meanSquare =
+                L::Add(meanSquare, L::Mul(L::Sub(L::Mul(gain, gain), meanSquare), rmsCoef));
+            L::Store(bank.meanSquare + k * W, meanSquare);
+            L::Store(bank.rmsPart + k * W, L::Mul(L::Sqrt(L::Abs(meanSquare)), rmsWeight));
+            L::Store(bank.rmsHold + k * W, L::Zero());
+        }
+        bank.rmsCounter = 1.0;
+        bank.rmsStarted = 1.0;
+    } else if (bank.rmsStarted == 0.0) {
+        for (int k = 0; k < K; ++k)
+            L::Store(bank.rmsPart + k * W,
+                     L::Mul(rmsWeight, L::Sqrt(L::Abs(L::Load(bank.meanSquare + k * W)))));
+    }
+
+    // Gate and peak path.
+    for (int k = 0; k < K; ++k) {
+        const int o = k * W;
+        const int valid = k == K - 1 ? kValid : (1 << W) - 1;
+        const V gateCounter = L::Add(L::Load(bank.gateCounter + o), one);
+        L::Store(bank.gateCounter + o, gateCounter);
+        L::Store(bank.gatePeak + o, L::Max(magnitude[k], L::Load(bank.gatePeak + o)));
+        const int checks = L::Bits(L::Greater(gateCounter, L::Load(bank.gateInterval + o))) & valid;
+        if (checks != 0)
+            for (int lane = 0; lane < W; ++lane)
+                if (checks >> lane & 1) GateCheckLane(bank, o + lane);
+        const auto open =
+            L::NotLess(L::Abs(L::Load(bank.gateActive + o)), L::Set1(1e-5)); // NaN: open
+        const int openBits = L::Bits(open) & valid;
+        V peakGain = one;
+        if (openBits != 0) {
+            const V tableGain = LookupLanes<Isa, N>(x[k], L::Load(p.inverseThreshold + o),
+                                                    L::Load(p.tinyLevel + o), p);
+            const V oldEnvelopeHold = L::Load(bank.envelopeHold + o);
+            const V envelopeHold =
+                L::Max(L::Add(tableGain, L::Mul(L::Sub(oldEnvelopeHold, tableGain),
+                                                L::Splat(p.envelopeHoldCoef))),
+                       tableGain);
+            const V oldEnvelope = L::Load(bank.envelope + o);
+            const auto envelopeRising = L::Greater(envelopeHold, oldEnvelope);
+            const V envelope = L::Add(
+                L::Mul(oldEnvelope, L::Blend(envelopeRising, L::Splat(p.envelopeAttackCoef),
+                                             L::Splat(p.envelopeReleaseCoef))),
+                L::Mul(envelopeHold, L::Blend(envelopeRising, L::Splat(p.envelopeAttackComplement),
+                                              L::Splat(p.envelopeReleaseComplement))));
+            const V adaptiveReleaseCoef =
+                L::Add(L::Splat(p.fastReleaseCoef),
+                       L::Mul(L::Div(one, envelope), L::Splat(p.releaseSpan)));
+            const V adaptiveReleaseComplement = L::Sub(one, adaptiveReleaseCoef);
+            const V oldSmootherHold = L::Load(bank.smootherHold + o);
+            const V smootherHold =
+                L::Max(L::Add(tableGain, L::Mul(L::Sub(oldSmootherHold, tableGain),
+                                                L::Splat(p.smootherHoldCoef))),
+                       tableGain);
+            const V oldPeakGain = L::Load(bank.peakGain + o);
+            const auto peakRising = L::Greater(smootherHold, oldPeakGain);
+            const V newPeakGain =
+                L::Add(L::Mul(oldPeakGain,
+                              L::Blend(peakRising, L::Splat(p.attackCoef), adaptiveReleaseCoef)),
+                       L::Mul(smootherHold, L::Blend(peakRising, L::Splat(p.attackComplement),
+                                                     adaptiveReleaseComplement)));
+            if (openBits == valid) { // all open: the common case (lanes past N follow)
+                L::Store(bank.envelopeHold + o, envelopeHold);
+                L::Store(bank.envelope + o, envelope);
+                L::Store(bank.adaptiveReleaseCoef + o, adaptiveReleaseCoef);
+                L::Store(bank.adaptiveReleaseComplement + o, adaptiveReleaseComplement);
+                L::Store(bank.smootherHold + o, smootherHold);
+                L::Store(bank.peakGain + o, newPeakGain);
+                peakGain = newPeakGain;
+            } else { // a shut lane keeps every value and gives 1
+                L::Store(bank.envelopeHold + o, L::Blend(open, envelopeHold, oldEnvelopeHold));
+                L::Store(bank.envelope + o, L::Blend(open, envelope, oldEnvelope));
+                L::Store(
+                    bank.adaptiveReleaseCoef + o,
+                    L::Blend(open, adaptiveReleaseCoef, L::Load(bank.adaptiveReleaseCoef + o)));
+                L::Store(bank.adaptiveReleaseComplement + o,
+                         L::Blend(open, adaptiveReleaseComplement,
+                                  L::Load(bank.adaptiveReleaseComplement + o)));
+                L::Store(bank.smootherHold + o, L::Blend(open, smootherHold, oldSmootherHold));
+                L::Store(bank.peakGain + o, L::Blend(open, newPeakGain, oldPeakGain));
+                peakGain = L::Blend(open, newPeakGain, one);
+            }
+        }
+        const V peakPart = L::Mul(peakGain, L::Splat(p.peakWeight));
+        L::Store(bank.peakPart + o, peakPart);
+        divisor[k] = L::Add(L::Load(bank.rmsPart + o), peakPart);
+        L::Store(bank.gainDivisor + o, divisor[k]);
+    }
+}
+
+// Whether the processor rounds to nearest and neither flushes subnormal
+// results nor treats subnormal operands as zero (the state a host's audio
+// thread normally has): then DivideScale may work tiny lanes in scaled form.
+inline bool SubnormalsAsIeee() {
+    return (_mm_getcsr() & 0xE040u) == 0;
+}
+
+// x / d * g lane by lane, exactly as the vector divide and multiply round it,
+// also where x or a result is subnormal. The processor takes each divide or
+// multiply with a subnormal operand or result through a slow microcode path
+// (tens of times the normal cost), which made a subnormal tail cost several
+// times a loud passage; lanes with 0 < |x| < 2^-960 among the `valid` ones
+// are therefore worked in units of 2^-1074 (the subnormal spacing) with
+// normal numbers only:
+//   xs = |x| in those units (the bit pattern of a subnormal is that integer),
+//   q  = xs / d rounded to 53 bits; below 2^52 units the true quotient is
+//        subnormal and rounds to an integer number of units, which rounding
+//        q gives too unless q is exactly halfway (then the plain form runs),
+//   y  = the same for q * g, and the result's bits are built from the units.
+// d and g must lie well inside the normal range for that; otherwise, and when
+// `scaled` is false (see SubnormalsAsIeee), the plain form runs.
+template <class Isa>
+TMX_FRAME_INLINE typename Lanes<Isa>::V
+DivideScale(typename Lanes<Isa>::V x, typename Lanes<Isa>::V d, typename Lanes<Isa>::V g, int valid,
+            bool scaled) {
+    using L = Lanes<Isa>;
+    using V = typename L::V;
+    const V absX = L::Abs(x);
+    const auto tiny = L::Both(L::Less(absX, L::Set1(0x1p-960)), L::Greater(absX, L::Zero()));
+    const int tinyBits = L::Bits(tiny) & valid;
+    if (!scaled || tinyBits == 0) return L::Mul(L::Div(x, d), g);
+    // Ordered comparisons: a NaN is out of range.
+    const int inRange =
+        L::Bits(L::Both(L::Greater(d, L::Set1(0x1p-101)), L::Less(d, L::Set1(0x1p500)))) &
+        L::Bits(L::Both(L::Greater(g, L::Set1(0x1p-101)), L::Less(g, L::Set1(0x1p100))));
+    if ((tinyBits & ~inRange) != 0) return L::Mul(L::Div(x, d), g);
+
+    const V one = L::Set1(1.0);
+    const V half = L::Set1(0.5);
+    const V units = L::Set1(0x1p52);                         // 2^-1022 in units of 2^-1074
+    const V up = L::Set1(0x1p537), down = L::Set1(0x1p-537); // 2^1074 = up * up
+    const auto subnormal = L::Less(absX, L::Set1(0x1p-1022));
+    const V xs = L::Blend(subnormal, L::Sub(L::OrBits(absX, units), units),
+                          L::Mul(L::Mul(L::Blend(subnormal, one, absX), up), up));
+    const V q = L::Div(xs, d);
+    const auto qSmall = L::Less(q, units);
+    const V qWhole = L::Sub(L::Add(q, units), units); // rounded to an integer
+    const V qUnits = L::Blend(qSmall, qWhole, q);
+    const V p = L::Mul(qUnits, g);
+    const auto pSmall = L::Less(p, units);
+    const V pWhole = L::Sub(L::Add(p, units), units);
+    const int halfway = (L::Bits(L::Both(qSmall, L::Equal(L::Abs(L::Sub(q, qWhole)), half))) |
+                         L::Bits(L::Both(pSmall, L::Equal(L::Abs(L::Sub(p, pWhole)), half))));
+    if ((halfway & tinyBits) != 0) return L::Mul(L::Div(x, d), g);
+
+    const V belowSmallest = L::SubBits(L::Add(pWhole, units), units); // the units as bits
+    const V normal = L::Mul(L::Mul(L::Blend(pSmall, units, p), down), down);
+    const V scaledY =
+        L::OrBits(L::Blend(pSmall, belowSmallest, normal), L::AndBits(x, L::Set1(-0.0)));
+    const V plainY = L::Mul(L::Div(L::Blend(tiny, L::Zero(), x), d), g);
+    return L::Blend(tiny, scaledY, plainY);
+}
+
+} // namespace
+} // namespace tmx
+#endif

@@ -1,0 +1,23 @@
+// Which instruction set the detectors run on, chosen at run time: the widest
+// that both the processor and the operating system support, unless a test or
+// benchmark forces a narrower one. Every path gives the same output bit for
+// bit; they differ only in speed.
+#pragma once
+
+namespace tmx {
+
+enum class SimdPath { kSse2, kAvx2, kAvx512 };
+
+// What this processor can run (kSse2 on targets built without the wide paths).
+SimdPath SupportedSimdPath();
+// The path the effects take at their next block boundary.
+SimdPath ActiveSimdPath();
+// Makes the effects take `path` from their next block boundary on; answers
+// false, and changes nothing, when the processor cannot run it.
+bool ForceSimdPath(SimdPath path);
+// Back to SupportedSimdPath().
+void UnforceSimdPath();
+// "SSE2", "AVX2" or "AVX-512".
+const char* SimdPathName(SimdPath path);
+
+} // namespace tmx
