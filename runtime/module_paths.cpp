@@ -2,9 +2,6 @@
 
 #include "runtime/platform.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <cstdio>
 
 bool SameText(const std::string& a, const std::string& b) { return a == b; }
@@ -78,17 +75,13 @@ std::string ModuleRelativePath(const std::string& path) {
 }
 
 int ListFiles(const std::string& folder, std::vector<std::string>& names) {
-    DIR* dir = opendir(platform::FileSystemPath(folder).c_str());
-    if (!dir) return 0;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
+    std::vector<std::string> entries;
+    if (!platform::ListFolder(folder, entries)) return 0;
+    for (const std::string& name : entries) {
         if (name.empty() || name[0] == '.') continue;
-        struct stat status {};
-        if (stat(platform::FileSystemPath(folder + name).c_str(), &status) != 0) continue;
-        if ((status.st_mode & 0xF000) == 0x4000) continue; // a folder
+        if (!platform::IsPlainFile(folder + name)) continue;
         names.push_back(name);
     }
-    closedir(dir);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -28,10 +29,18 @@ std::string FileSystemPath(const std::string& path);
 std::string DebugLogPath();
 void SetDebugLogPathForTesting(const std::string& path);
 
+// Appends the name of every entry of `folder` (given as the runtime writes
+// it, with its trailing separator) to `names`, in listing order, dot-names
+// included; false when the folder cannot be opened.
+bool ListFolder(const std::string& folder, std::vector<std::string>& names);
+
+// True when the status of `path` can be read and it is not a folder.
+bool IsPlainFile(const std::string& path);
+
 // A short audible signal; answers non-zero when it was given.
 int Beep(int frequencyHz, int durationMs);
 
-// Milliseconds since the library was loaded, from a monotonic clock.
+// The runtime's millisecond clock (its origin is the back end's choice).
 int32_t MilliClock();
 
 } // namespace platform

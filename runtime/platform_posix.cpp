@@ -1,9 +1,11 @@
 // POSIX back end of the platform interface (Linux, and other dlopen systems).
 #include "runtime/platform.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
@@ -100,6 +102,21 @@ std::string DebugLogPath() {
 void SetDebugLogPathForTesting(const std::string& path) {
     std::lock_guard<std::mutex> lock(TestingMutex());
     TestingLogPath() = path;
+}
+
+bool ListFolder(const std::string& folder, std::vector<std::string>& names) {
+    DIR* dir = opendir(FileSystemPath(folder).c_str());
+    if (!dir) return false;
+    while (const dirent* entry = readdir(dir))
+        names.push_back(entry->d_name);
+    closedir(dir);
+    return true;
+}
+
+bool IsPlainFile(const std::string& path) {
+    struct stat status {};
+    if (stat(FileSystemPath(path).c_str(), &status) != 0) return false;
+    return (status.st_mode & 0xF000) != 0x4000; // not a folder
 }
 
 // A user process has no speaker beep here; the terminal bell is the nearest

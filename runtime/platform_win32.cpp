@@ -1,0 +1,125 @@
+// Win32 back end of the platform interface.
+#include "runtime/platform.h"
+
+#include <windows.h>
+
+#include <ctime>
+#include <mutex>
+
+namespace {
+
+// Stored by DllMain, which the loader calls before anything else of the DLL.
+HMODULE loadedModule = nullptr;
+
+} // namespace
+
+// Keeps the module handle for every reason the loader calls with and never
+// refuses a load.
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
+    (void)reason;
+    (void)reserved;
+    loadedModule = instance;
+    return 1;
+}
+
+namespace platform {
+namespace {
+
+std::mutex& TestingMutex() {
+    static std::mutex m;
+    return m;
+}
+std::string& TestingModuleName() {
+    static std::string name;
+    return name;
+}
+std::string& TestingLogPath() {
+    static std::string path;
+    return path;
+}
+
+std::string Cut(std::string name) {
+    if (name.size() > static_cast<size_t>(kMaxModulePath - 1)) name.resize(kMaxModulePath - 1);
+    return name;
+}
+
+// In an executable (the tests) no DllMain runs: then the module is the one
+// that holds this code.
+HMODULE ModuleHoldingThisCode() {
+    HMODULE module = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                           GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&ModuleHoldingThisCode), &module);
+    return module;
+}
+
+} // namespace
+
+void* ModuleHandle() {
+    return loadedModule ? loadedModule : ModuleHoldingThisCode();
+}
+
+std::string ModuleFileName(void* handle) {
+    {
+        std::lock_guard<std::mutex> lock(TestingMutex());
+        if (!TestingModuleName().empty()) return Cut(TestingModuleName());
+    }
+    if (!handle) return std::string();
+    char name[kMaxModulePath] = {};
+    const DWORD length = GetModuleFileNameA(static_cast<HMODULE>(handle), name, kMaxModulePath);
+    if (length == 0) return std::string();
+    // A name that fills the buffer is cut (and not always terminated).
+    return std::string(name,
+                       length < static_cast<DWORD>(kMaxModulePath) ? length : kMaxModulePath - 1);
+}
+
+void SetModuleFileNameForTesting(const std::string& name) {
+    std::lock_guard<std::mutex> lock(TestingMutex());
+    TestingModuleName() = name;
+}
+
+// The system takes '\' and '/' alike.
+std::string FileSystemPath(const std::string& path) {
+    return path;
+}
+
+std::string DebugLogPath() {
+    std::lock_guard<std::mutex> lock(TestingMutex());
+    return TestingLogPath().empty() ? std::string("\\lorq.log.txt") : TestingLogPath();
+}
+
+void SetDebugLogPathForTesting(const std::string& path) {
+    std::lock_guard<std::mutex> lock(TestingMutex());
+    TestingLogPath() = path;
+}
+
+bool ListFolder(const std::string& folder, std::vector<std::string>& names) {
+    // The pattern needs a separator before the wildcard; the folder itself is
+    // taken as given (IsPlainFile sees folder + name).
+    const bool separated = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
+    const std::string pattern = folder + (separated || folder.empty() ? "*" : "\\*");
+    WIN32_FIND_DATAA entry;
+    const HANDLE listing = FindFirstFileA(pattern.c_str(), &entry);
+    if (listing == INVALID_HANDLE_VALUE) return false;
+    do {
+        names.push_back(entry.cFileName);
+    } while (FindNextFileA(listing, &entry));
+    FindClose(listing);
+    return true;
+}
+
+bool IsPlainFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+int Beep(int frequencyHz, int durationMs) {
+    return ::Beep(static_cast<DWORD>(frequencyHz), static_cast<DWORD>(durationMs)) ? 1 : 0;
+}
+
+// The C runtime's clock: milliseconds since the process started.
+int32_t MilliClock() {
+    return static_cast<int32_t>(std::clock());
+}
+
+} // namespace platform
