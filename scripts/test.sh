@@ -21,6 +21,7 @@ ctest --test-dir build --output-on-failure --timeout 300 -j"$jobs"
 build/bench/effects/tmx5_denormal_bench
 build/bench/effects/tmx2_denormal_bench
 stage_end "tests"
+stage "Windows"; scripts/test-windows.sh "$jobs"; stage_end "Windows"
 
 stage "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTMX_SANITIZE=ON
