@@ -7,8 +7,8 @@
 // keeps the input as a crash.
 #pragma once
 
-#include "tests/fixtures/quiet_host.h"
-#include "vst/entry_point.h"
+#include "tests/support/plugin_instance.h"
+#include "tests/support/quiet_host.h"
 
 #if TMX_FUZZ_SURROUND
 #include "effects/surround/tmx5_effect.h"
@@ -38,26 +38,10 @@ namespace fuzz {
 
 // One plug-in instance, opened, at 48 kHz with blocks of 512, resumed; closed
 // (which deletes it) at the end of its scope.
-class Instance {
+class Instance : public tmxtest::PluginInstance<Effect> {
   public:
-    Instance() {
-        record = VeSTPluginEntry<Effect>(fixture::QuietHost);
+    Instance() : tmxtest::PluginInstance<Effect>(fixture::QuietHost, 48000.0f, 512) {
         if (!record) Fail("the entry point made no instance");
-        Dispatch(vst2::effOpen);
-        Dispatch(vst2::effSetSampleRate, 0, 0, nullptr, 48000.0f);
-        Dispatch(vst2::effSetBlockSize, 0, 512);
-        Dispatch(vst2::effMainsChanged, 0, 1);
-    }
-    ~Instance() {
-        Dispatch(vst2::effMainsChanged, 0, 0);
-        Dispatch(vst2::effClose);
-    }
-    Instance(const Instance&) = delete;
-    Instance& operator=(const Instance&) = delete;
-
-    vst2::intptr Dispatch(vst2::int32 opcode, vst2::int32 index = 0, vst2::intptr value = 0,
-                          void* ptr = nullptr, float opt = 0.0f) {
-        return record->dispatcher(record, opcode, index, value, ptr, opt);
     }
 
     // A block of moderate noise through both paths: every output sample must
@@ -79,15 +63,13 @@ class Instance {
             fp[c] = f.data() + c * frames;
         }
         for (int round = 0; round < 4; ++round) {
-            record->processDoubleReplacing(record, dp, dp, frames);
-            record->processReplacing(record, fp, fp, frames);
+            ProcessBlock(dp, dp, frames);
+            ProcessBlock(fp, fp, frames);
         }
         for (size_t i = 0; i < d.size(); ++i)
             if (!std::isfinite(d[i]) || !std::isfinite(f[i]))
                 Fail("a block of finite input gave a sample that is not finite");
     }
-
-    vst2::AEffect* record = nullptr;
 };
 
 } // namespace fuzz

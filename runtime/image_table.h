@@ -2,11 +2,10 @@
 // handle and never moves, so references to it stay valid.
 #pragma once
 
+#include "vst/bitmaps.h"
+
 #include <cstdint>
 #include <map>
-
-struct BitmapHandle;
-int VeSTFreeBitmap(BitmapHandle* handle);
 
 struct ImageRecord {
     BitmapHandle* handle = nullptr; // null until a load was attempted

@@ -1,8 +1,7 @@
 #include "runtime/skarvel.h"
 
 #include "runtime/dsp/fft.h"
-#include "runtime/platform.h"
-#include "runtime/script_value.h"
+#include "runtime/platform/platform.h"
 #include "vst/vest_editor_api.h"
 
 #include <cstring>

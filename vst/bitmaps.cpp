@@ -1,6 +1,6 @@
 #include "vst/bitmaps.h"
 
-#include "runtime/platform.h"
+#include "runtime/platform/platform.h"
 #include "vst/gui/bitmap.h"
 #include "vst/vest.h"
 

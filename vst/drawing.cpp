@@ -1,6 +1,6 @@
 #include "vst/drawing.h"
 
-#include "runtime/module_paths.h"
+#include "runtime/platform/module_paths.h"
 #include "vst/gui/draw_context.h"
 #include "vst/gui/font_desc.h"
 #include "vst/vest.h"

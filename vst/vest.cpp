@@ -1,10 +1,8 @@
 #include "vst/vest.h"
 
-#include "runtime/skarvel.h"
 #include "vst/offscreen_editor.h"
 #include "vst/vest_fonts.h"
 
-#include <cmath>
 #include <cstring>
 
 using namespace vst2;

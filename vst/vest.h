@@ -5,6 +5,7 @@
 #pragma once
 
 #include "vst/audio_effect.h"
+#include "vst/vest_api.h"
 #include "vst/vest_callbacks.h"
 
 #include <cstdint>
@@ -58,18 +59,3 @@ class CVeST : public AudioEffectX {
     std::vector<vst2::VstMidiEvent> midiRing;
     VeSTCallbacks callbacks;
 };
-
-// Makes an adapter for the effect, or answers null when the host answers 0 to
-// its version request.
-CVeST* VeSTCreate(TSkarvel* effect, const VeSTCallbacks* table, vst2::HostCallback host,
-                  int32_t programs, int32_t params);
-
-// Adapter access; each answers 0 or null for a null adapter.
-vst2::AEffect* VeSTGetAEffect(CVeST* adapter);
-TSkarvel* VeSTGetEffect(CVeST* adapter);
-int32_t VeSTGetNumInputs(CVeST* adapter);
-int32_t VeSTGetNumOutputs(CVeST* adapter);
-int VeSTSetNumInputs(CVeST* adapter, int32_t count);
-int VeSTSetNumOutputs(CVeST* adapter, int32_t count);
-int VeSTSetUniqueID(CVeST* adapter, int32_t id);
-int VeSTProgramsAreChunks(CVeST* adapter, bool state);

@@ -43,6 +43,4 @@ struct VeSTCallbacks {
 // adapter cuts what reaches the host to the sizes the interface documents.
 constexpr int kCallbackTextLen = 256;
 
-// Empties the table, then fills every entry but the two key entries.
-void InitCallbackTable(VeSTCallbacks* table);
 static_assert(sizeof(VeSTCallbacks) == 29 * sizeof(void (*)()), "29 entries");

@@ -11,9 +11,8 @@ using Effect = tmx5::TSkarvelEffect;
 #include "effects/stereo/tmx2_effect.h"
 using Effect = tmx2::TSkarvelEffect;
 #endif
-#include "tests/fixtures/fake_host.h"
-#include "vst/entry_point.h"
-#include "vst/vest_editor_api.h"
+#include "tests/support/fake_host.h"
+#include "tests/support/plugin_instance.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,18 +21,12 @@ using Effect = tmx2::TSkarvelEffect;
 
 namespace {
 
-class Editor {
+// The effect started with its editor open offscreen, and some reduction on
+// every channel so the meters draw bars.
+class Editor : public tmxtest::PluginInstance<Effect> {
   public:
-    Editor() {
-        record = VeSTPluginEntry<Effect>(FakeHost::Callback);
-        adapter = static_cast<CVeST*>(static_cast<AudioEffect*>(record->object));
-        effect = static_cast<Effect*>(VeSTGetEffect(adapter));
-        Dispatch(vst2::effOpen);
-        Dispatch(vst2::effSetSampleRate, 0, 0, nullptr, 48000.0f);
-        Dispatch(vst2::effSetBlockSize, 0, 512);
-        Dispatch(vst2::effMainsChanged, 0, 1);
-        opened = Dispatch(vst2::effEditOpen) == 1;
-        // Some reduction on every channel, so the meters draw bars.
+    Editor() : tmxtest::PluginInstance<Effect>(FakeHost::Callback, 48000.0f, 512) {
+        opened = OpenEditor();
         auto& meters = effect->hand.meters;
         meters.rmsWeight = 0.5;
         for (int c = 0; c < record->numInputs; ++c) {
@@ -41,22 +34,7 @@ class Editor {
             meters.rmsPart[c] = 0.8;
         }
     }
-    ~Editor() {
-        Dispatch(vst2::effEditClose);
-        Dispatch(vst2::effClose);
-    }
-    vst2::intptr Dispatch(vst2::int32 opcode, vst2::int32 index = 0, vst2::intptr value = 0,
-                          void* ptr = nullptr, float opt = 0.0f) {
-        return record->dispatcher(record, opcode, index, value, ptr, opt);
-    }
-    void Redraw() {
-        VeSTRedraw(adapter);
-        Dispatch(vst2::effEditIdle);
-    }
 
-    vst2::AEffect* record = nullptr;
-    CVeST* adapter = nullptr;
-    Effect* effect = nullptr;
     bool opened = false;
 };
 

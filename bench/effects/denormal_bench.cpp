@@ -7,8 +7,8 @@
 // subnormal values in the detector state after the silent tail. Prints figures only;
 // the run takes a few seconds. Subnormals are not flushed: the thread runs
 // with the floating-point environment a host's audio thread starts with.
-#include "tests/fixtures/quiet_host.h"
-#include "vst/entry_point.h"
+#include "tests/support/plugin_instance.h"
+#include "tests/support/quiet_host.h"
 
 #include <chrono>
 #include <cmath>
@@ -38,26 +38,17 @@ constexpr int kRate = 48000;
 constexpr int kBlock = 512;
 
 template <typename Sample> struct Run {
-    vst2::AEffect* record = nullptr;
-    Effect* effect = nullptr;
+    tmxtest::PluginInstance<Effect> plugin{fixture::QuietHost, float(kRate), kBlock};
+    Effect* effect = plugin.effect;
     std::vector<std::vector<Sample>> buffers;
     std::vector<Sample*> pointers;
     uint32_t noiseState = 12345;
 
     explicit Run(float releaseParameter) : buffers(kChannels, std::vector<Sample>(kBlock)) {
-        record = VeSTPluginEntry<Effect>(fixture::QuietHost);
-        record->dispatcher(record, vst2::effOpen, 0, 0, nullptr, 0.0f);
-        record->dispatcher(record, vst2::effSetSampleRate, 0, 0, nullptr, float(kRate));
-        record->dispatcher(record, vst2::effSetBlockSize, 0, kBlock, nullptr, 0.0f);
-        record->dispatcher(record, vst2::effMainsChanged, 0, 1, nullptr, 0.0f);
-        record->setParameter(record, 0, 0.5f); // threshold -20 dB: the noise is compressed
-        if (releaseParameter >= 0.0f)
-            record->setParameter(record, kReleaseParameter, releaseParameter);
-        effect = static_cast<Effect*>(
-            VeSTGetEffect(static_cast<CVeST*>(static_cast<AudioEffect*>(record->object))));
+        plugin.SetParameter(0, 0.5f); // threshold -20 dB: the noise is compressed
+        if (releaseParameter >= 0.0f) plugin.SetParameter(kReleaseParameter, releaseParameter);
         for (auto& b : buffers) pointers.push_back(b.data());
     }
-    ~Run() { record->dispatcher(record, vst2::effClose, 0, 0, nullptr, 0.0f); }
 
     void Fill(double amplitude) {
         for (auto& b : buffers)
@@ -74,10 +65,7 @@ template <typename Sample> struct Run {
         for (int i = 0; i < blocks; ++i) {
             Fill(amplitude); // not timed
             const auto start = std::chrono::steady_clock::now();
-            if constexpr (sizeof(Sample) == sizeof(float))
-                record->processReplacing(record, pointers.data(), pointers.data(), kBlock);
-            else
-                record->processDoubleReplacing(record, pointers.data(), pointers.data(), kBlock);
+            plugin.ProcessBlock(pointers.data(), pointers.data(), kBlock);
             elapsedNs += std::chrono::duration<double, std::nano>(
                              std::chrono::steady_clock::now() - start)
                              .count();

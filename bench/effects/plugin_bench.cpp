@@ -3,8 +3,8 @@
 // plus sine signal; and one UpdateParameters. Figures only; nothing gates.
 //   ns_per_frame   time per sample frame (all channels)
 //   x_realtime     how many times faster than real time at 48 kHz
-#include "tests/fixtures/fake_host.h"
-#include "vst/entry_point.h"
+#include "tests/support/fake_host.h"
+#include "tests/support/plugin_instance.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,15 +30,12 @@ namespace {
 constexpr int kBlock = 512;
 constexpr int kBlocks = 8; // 4096 frames of signal, cycled: buffers stay in cache as a DAW's do
 
-vst2::AEffect* MakePlugin() {
-    vst2::AEffect* record = VeSTPluginEntry<Effect>(FakeHost::Callback);
-    record->dispatcher(record, vst2::effOpen, 0, 0, nullptr, 0.0f);
-    record->dispatcher(record, vst2::effSetSampleRate, 0, 0, nullptr, 48000.0f);
-    record->dispatcher(record, vst2::effSetBlockSize, 0, kBlock, nullptr, 0.0f);
-    record->dispatcher(record, vst2::effMainsChanged, 0, 1, nullptr, 0.0f);
-    record->setParameter(record, 0, 0.6f); // a threshold the signal crosses
-    return record;
-}
+// The plug-in started as a DAW starts it, at a threshold the signal crosses.
+struct Plugin : tmxtest::PluginInstance<Effect> {
+    Plugin() : tmxtest::PluginInstance<Effect>(FakeHost::Callback, 48000.0f, kBlock) {
+        SetParameter(0, 0.6f);
+    }
+};
 
 // Noise (linear congruential, fixed seed) plus a 997 Hz sine, per channel.
 template <typename Sample> std::vector<std::vector<Sample>> Signal() {
@@ -55,16 +52,8 @@ template <typename Sample> std::vector<std::vector<Sample>> Signal() {
     return channels;
 }
 
-template <typename Sample> void Process(vst2::AEffect* record, Sample** in, Sample** out, int n);
-template <> void Process<float>(vst2::AEffect* record, float** in, float** out, int n) {
-    record->processReplacing(record, in, out, n);
-}
-template <> void Process<double>(vst2::AEffect* record, double** in, double** out, int n) {
-    record->processDoubleReplacing(record, in, out, n);
-}
-
 template <typename Sample> void BM_Process(benchmark::State& state) {
-    vst2::AEffect* record = MakePlugin();
+    Plugin plugin;
     auto input = Signal<Sample>();
     // Output buffers start 64 bytes past a page-aligned position relative to
     // the inputs, so that loads and stores do not falsely alias (4K aliasing)
@@ -79,7 +68,7 @@ template <typename Sample> void BM_Process(benchmark::State& state) {
             in[c] = input[c].data() + block * kBlock;
             out[c] = output[c].data() + 64 / sizeof(Sample) + block * kBlock;
         }
-        Process<Sample>(record, in, out, kBlock);
+        plugin.ProcessBlock(in, out, kBlock);
         benchmark::ClobberMemory();
         block = (block + 1) % kBlocks;
     }
@@ -89,16 +78,14 @@ template <typename Sample> void BM_Process(benchmark::State& state) {
     state.counters["x_realtime"] =
         benchmark::Counter(frames / 48000.0, benchmark::Counter::kIsRate);
     state.SetItemsProcessed(static_cast<int64_t>(frames));
-    record->dispatcher(record, vst2::effClose, 0, 0, nullptr, 0.0f);
 }
 
 // One UpdateParameters after a slider change. `shaping` changes "Ratio",
 // which reshapes the gain table (computed anew); otherwise "Attack" changes,
 // which leaves the table's shape (copied at most).
 void UpdateParameters(benchmark::State& state, bool shaping) {
-    vst2::AEffect* record = MakePlugin();
-    auto* effect = static_cast<Effect*>(
-        VeSTGetEffect(static_cast<CVeST*>(static_cast<AudioEffect*>(record->object))));
+    Plugin plugin;
+    Effect* effect = plugin.effect;
     const int slider = shaping ? fx::kRatio : fx::kAttack;
     double value = 2.0;
     for (auto _ : state) {
@@ -106,7 +93,6 @@ void UpdateParameters(benchmark::State& state, bool shaping) {
         value = value > 19.0 ? 2.0 : value + 1.0;
         effect->UpdateParameters();
     }
-    record->dispatcher(record, vst2::effClose, 0, 0, nullptr, 0.0f);
 }
 void BM_UpdateParametersTableRebuilt(benchmark::State& state) { UpdateParameters(state, true); }
 void BM_UpdateParametersTableKept(benchmark::State& state) { UpdateParameters(state, false); }

@@ -2,7 +2,7 @@
 
 #include "runtime/script_value.h"
 #include "vst/host_services.h"
-#include "vst/vest.h"
+#include "vst/vest_api.h"
 
 #include <chrono>
 #include <cmath>

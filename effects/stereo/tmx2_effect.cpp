@@ -3,7 +3,6 @@
 #include "runtime/script_value.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace tmx2 {
 

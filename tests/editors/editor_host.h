@@ -4,12 +4,9 @@
 // view's mouse entries would set it, and is seen by the next redraw.
 #pragma once
 
-#include "tests/fixtures/fake_host.h"
-#include "vst/entry_point.h"
-#include "vst/gui/frame.h"
+#include "tests/support/fake_host.h"
+#include "tests/support/plugin_instance.h"
 #include "vst/offscreen_editor.h"
-#include "vst/vest_editor.h"
-#include "vst/vest_editor_api.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -19,79 +16,42 @@
 #include <string>
 #include <vector>
 
-template <class Effect> class EditorHost {
+template <class Effect> class EditorHost : public tmxtest::PluginInstance<Effect> {
   public:
-    EditorHost() {
-        FakeHost::Reset();
-        record = VeSTPluginEntry<Effect>(FakeHost::Callback);
-        if (!record) return;
-        adapter = static_cast<CVeST*>(static_cast<AudioEffect*>(record->object));
-        effect = static_cast<Effect*>(VeSTGetEffect(adapter));
-        Dispatch(vst2::effOpen);
-        Dispatch(vst2::effSetSampleRate, 0, 0, nullptr, 48000.0f);
-        Dispatch(vst2::effSetBlockSize, 0, 512);
-        Dispatch(vst2::effMainsChanged, 0, 1);
-        opened = Dispatch(vst2::effEditOpen) == 1; // no parent window: offscreen
-    }
-    ~EditorHost() {
-        if (!record) return;
-        Dispatch(vst2::effEditClose);
-        Dispatch(vst2::effClose);
-    }
-    EditorHost(const EditorHost&) = delete;
-    EditorHost& operator=(const EditorHost&) = delete;
-
-    vst2::intptr Dispatch(vst2::int32 opcode, vst2::int32 index = 0, vst2::intptr value = 0,
-                          void* ptr = nullptr, float opt = 0.0f) {
-        return record->dispatcher(record, opcode, index, value, ptr, opt);
+    EditorHost() : tmxtest::PluginInstance<Effect>(FakeHost::Fresh(), 48000.0f, 512) {
+        if (this->record) opened = this->OpenEditor();
     }
 
-    // One redraw.
-    void Redraw() {
-        VeSTRedraw(adapter);
-        Dispatch(vst2::effEditIdle);
-    }
     // The mouse the next redraw sees (script bits: 1 left, 4 control, 8 shift).
     void Mouse(double x, double y, double buttons = 0) {
-        effect->mouseX = x;
-        effect->mouseY = y;
-        effect->mouseButtons = buttons;
+        this->effect->mouseX = x;
+        this->effect->mouseY = y;
+        this->effect->mouseButtons = buttons;
     }
     // Hover, then press: the press drags or clicks in its redraw.
     void Click(double x, double y, double buttons = 1) {
         Mouse(x, y);
-        Redraw();
+        this->Redraw();
         Mouse(x, y, buttons);
-        Redraw();
+        this->Redraw();
     }
     void Release() {
-        effect->mouseButtons = 0;
-        Redraw();
+        this->effect->mouseButtons = 0;
+        this->Redraw();
     }
 
     // A block of silence through the audio path (the meters' hand-over).
     void Silence(int frames = 512) {
-        const int channels = record->numInputs;
-        std::vector<std::vector<double>> buffers(channels, std::vector<double>(frames, 0.0));
-        std::vector<double*> pointers;
-        for (auto& b : buffers)
-            pointers.push_back(b.data());
-        record->processDoubleReplacing(record, pointers.data(), pointers.data(), frames);
+        std::vector<std::vector<double>> buffers(this->record->numInputs,
+                                                 std::vector<double>(frames, 0.0));
+        this->Process(buffers, frames);
     }
 
-    VSTGUI::CColor Pixel(int x, int y) {
-        VSTGUI::CColor color;
-        VeSTGetEditor(adapter)->getFrame()->getPixel(x, y, color);
-        return color;
-    }
     bool Snapshot(const std::string& path) {
-        return Dispatch(vst2::effVendorSpecific, kOffscreenSnapshot, 0,
-                        const_cast<char*>(path.c_str())) == 1;
+        return this->Dispatch(vst2::effVendorSpecific, kOffscreenSnapshot, 0,
+                              const_cast<char*>(path.c_str())) == 1;
     }
 
-    vst2::AEffect* record = nullptr;
-    CVeST* adapter = nullptr;
-    Effect* effect = nullptr;
     bool opened = false;
 };
 

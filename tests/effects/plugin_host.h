@@ -1,9 +1,9 @@
-// Drives one effect through its AEffect, as a host does: entry point, open,
-// sample rate, block size, resume, then blocks of audio.
+// One effect driven through its AEffect as a host drives it, and the checks
+// both effects' tests share.
 #pragma once
 
-#include "tests/fixtures/fake_host.h"
-#include "vst/entry_point.h"
+#include "tests/support/fake_host.h"
+#include "tests/support/plugin_instance.h"
 
 #include <gtest/gtest.h>
 
@@ -13,71 +13,11 @@
 #include <string>
 #include <vector>
 
-template <class Effect> class PluginHost {
+// The effect started at sampleRate with blocks of blockSize, under the fake host.
+template <class Effect> class PluginHost : public tmxtest::PluginInstance<Effect> {
   public:
-    explicit PluginHost(float sampleRate = 48000.0f, int blockSize = 512) {
-        record = VeSTPluginEntry<Effect>(FakeHost::Callback);
-        if (!record) return;
-        effect = static_cast<Effect*>(
-            VeSTGetEffect(static_cast<CVeST*>(static_cast<AudioEffect*>(record->object))));
-        Dispatch(vst2::effOpen);
-        Dispatch(vst2::effSetSampleRate, 0, 0, nullptr, sampleRate);
-        Dispatch(vst2::effSetBlockSize, 0, blockSize);
-        Dispatch(vst2::effMainsChanged, 0, 1);
-    }
-    ~PluginHost() {
-        if (record) Dispatch(vst2::effClose);
-    }
-    PluginHost(const PluginHost&) = delete;
-    PluginHost& operator=(const PluginHost&) = delete;
-
-    vst2::intptr Dispatch(vst2::int32 opcode, vst2::int32 index = 0, vst2::intptr value = 0,
-                          void* ptr = nullptr, float opt = 0.0f) {
-        return record->dispatcher(record, opcode, index, value, ptr, opt);
-    }
-    void SetParameter(int index, float value) { record->setParameter(record, index, value); }
-
-    // Runs channels[c] (equal lengths) through the double path in blocks of
-    // `block` frames, in place.
-    void Process(std::vector<std::vector<double>>& channels, int block = 512) {
-        const size_t frames = channels[0].size();
-        std::vector<double*> pointers(channels.size());
-        for (size_t start = 0; start < frames; start += static_cast<size_t>(block)) {
-            const size_t n = std::min(frames - start, static_cast<size_t>(block));
-            for (size_t c = 0; c < channels.size(); ++c) pointers[c] = channels[c].data() + start;
-            record->processDoubleReplacing(record, pointers.data(), pointers.data(),
-                                           static_cast<vst2::int32>(n));
-        }
-    }
-    void ProcessFloat(std::vector<std::vector<float>>& channels, int block = 512) {
-        const size_t frames = channels[0].size();
-        std::vector<float*> pointers(channels.size());
-        for (size_t start = 0; start < frames; start += static_cast<size_t>(block)) {
-            const size_t n = std::min(frames - start, static_cast<size_t>(block));
-            for (size_t c = 0; c < channels.size(); ++c) pointers[c] = channels[c].data() + start;
-            record->processReplacing(record, pointers.data(), pointers.data(),
-                                     static_cast<vst2::int32>(n));
-        }
-    }
-    // A block of no frames: the block hook alone (hand-overs are taken).
-    void Boundary() {
-        double* none[8] = {};
-        record->processDoubleReplacing(record, none, none, 0);
-    }
-    std::vector<unsigned char> SaveChunk() {
-        void* data = nullptr;
-        const auto size = Dispatch(vst2::effGetChunk, 0, 0, &data);
-        if (size <= 0 || !data) return {};
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        return std::vector<unsigned char>(bytes, bytes + size);
-    }
-    vst2::intptr LoadChunk(std::vector<unsigned char> bytes) {
-        return Dispatch(vst2::effSetChunk, 0, static_cast<vst2::intptr>(bytes.size()),
-                        bytes.data());
-    }
-
-    vst2::AEffect* record = nullptr;
-    Effect* effect = nullptr;
+    explicit PluginHost(float sampleRate = 48000.0f, int blockSize = 512)
+        : tmxtest::PluginInstance<Effect>(FakeHost::Callback, sampleRate, blockSize) {}
 };
 
 // A square wave of the given amplitude: |x| is constant, so the detector's

@@ -296,7 +296,7 @@ TEST_F(Tmx5, BadInputGivesDefinedOutput) {
         for (size_t i = 40; i < frames; ++i) ASSERT_TRUE(std::isfinite(extreme[c][i])) << c;
     std::vector<std::vector<float>> floats(6, std::vector<float>(512, 0.25f));
     floats[4][5] = std::numeric_limits<float>::infinity();
-    a.ProcessFloat(floats);
+    a.Process(floats);
     for (int c = 0; c < 6; ++c) EXPECT_TRUE(std::isfinite(floats[c][511]));
 }
 

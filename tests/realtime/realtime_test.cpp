@@ -3,9 +3,9 @@
 // input, right after parameter changes, chunk restores and suspend/resume)
 // is counted with the counters of audio_counters.h and must count zero.
 // Built once per plug-in: the audio path's channel count is fixed per process.
-#include "tests/fixtures/quiet_host.h"
 #include "tests/realtime/audio_counters.h"
-#include "vst/entry_point.h"
+#include "tests/support/plugin_fixture.h"
+#include "tests/support/quiet_host.h"
 
 #if TMX_REALTIME_SURROUND
 #include "effects/surround/tmx5_effect.h"
@@ -63,34 +63,13 @@ template <typename Sample> void Fill(Buffers<Sample>& b, Signal signal, unsigned
         }
 }
 
-class AudioPath : public ::testing::Test {
+class AudioPath : public tmxtest::PluginFixture<Effect> {
   protected:
-    void SetUp() override {
-        record = VeSTPluginEntry<Effect>(fixture::QuietHost);
-        ASSERT_NE(record, nullptr);
-        Dispatch(vst2::effOpen);
-        Dispatch(vst2::effSetSampleRate, 0, 0, nullptr, 48000.0f);
-        Dispatch(vst2::effSetBlockSize, 0, 512);
-        Dispatch(vst2::effMainsChanged, 0, 1);
-    }
-    void TearDown() override {
-        if (!record) return;
-        Dispatch(vst2::effMainsChanged, 0, 0);
-        Dispatch(vst2::effClose);
-    }
-    vst2::intptr Dispatch(vst2::int32 opcode, vst2::int32 index = 0, vst2::intptr value = 0,
-                          void* ptr = nullptr, float opt = 0.0f) {
-        return record->dispatcher(record, opcode, index, value, ptr, opt);
-    }
+    AudioPath() : PluginFixture(fixture::QuietHost, 48000.0f, 512) {}
 
-    void Call(Buffers<float>& b, int frames, bool inPlace) {
-        record->processReplacing(record, b.inPointers.data(),
-                                 inPlace ? b.inPointers.data() : b.outPointers.data(), frames);
-    }
-    void Call(Buffers<double>& b, int frames, bool inPlace) {
-        record->processDoubleReplacing(record, b.inPointers.data(),
-                                       inPlace ? b.inPointers.data() : b.outPointers.data(),
-                                       frames);
+    template <typename Sample> void Call(Buffers<Sample>& b, int frames, bool inPlace) {
+        plugin.ProcessBlock(b.inPointers.data(),
+                            inPlace ? b.inPointers.data() : b.outPointers.data(), frames);
     }
 
     // Runs blocks of every signal and several frame counts on one path with the
@@ -146,7 +125,6 @@ class AudioPath : public ::testing::Test {
         EXPECT_EQ(counts.locks, 0) << "after suspend and resume";
     }
 
-    vst2::AEffect* record = nullptr;
 };
 
 // The counters themselves see what they must.

@@ -14,10 +14,9 @@
 // the same things without race detection. Runs for STRESS_SECONDS (default 3)
 // per plug-in. Built once per plug-in: the audio path's channel count is
 // fixed per process.
-#include "tests/fixtures/quiet_host.h"
-#include "vst/callbacks.h"
-#include "vst/entry_point.h"
-#include "vst/vest_editor_api.h"
+#include "tests/support/plugin_fixture.h"
+#include "tests/support/quiet_host.h"
+#include "vst/binding/callbacks.h"
 
 #if TMX_STRESS_SURROUND
 #include "effects/surround/tmx5_effect.h"
@@ -99,41 +98,18 @@ class TableChecker {
     std::map<std::tuple<double, double, double>, uint64_t> references;
 };
 
-class Stress : public ::testing::Test {
+class Stress : public tmxtest::PluginFixture<Effect> {
   protected:
+    Stress() : PluginFixture(fixture::QuietHost, 48000.0f, 512) {}
     void SetUp() override {
-        record = VeSTPluginEntry<Effect>(fixture::QuietHost);
-        ASSERT_NE(record, nullptr);
-        adapter = static_cast<CVeST*>(static_cast<AudioEffect*>(record->object));
-        effect = static_cast<Effect*>(VeSTGetEffect(adapter));
-        Dispatch(vst2::effOpen);
-        Dispatch(vst2::effSetSampleRate, 0, 0, nullptr, 48000.0f);
-        Dispatch(vst2::effSetBlockSize, 0, 512);
-        Dispatch(vst2::effMainsChanged, 0, 1);
-        ASSERT_EQ(Dispatch(vst2::effEditOpen), 1); // no parent window: offscreen
-    }
-    void TearDown() override {
-        if (!record) return;
-        Dispatch(vst2::effEditClose);
-        Dispatch(vst2::effMainsChanged, 0, 0);
-        Dispatch(vst2::effClose);
-    }
-    vst2::intptr Dispatch(vst2::int32 opcode, vst2::int32 index = 0, vst2::intptr value = 0,
-                          void* ptr = nullptr, float opt = 0.0f) {
-        return record->dispatcher(record, opcode, index, value, ptr, opt);
+        PluginFixture::SetUp();
+        ASSERT_TRUE(plugin.OpenEditor()); // no parent window: offscreen
     }
 
     void Audio();
     void Host();
     void Editor();
-    void Redraw() {
-        VeSTRedraw(adapter);
-        Dispatch(vst2::effEditIdle);
-    }
 
-    vst2::AEffect* record = nullptr;
-    CVeST* adapter = nullptr;
-    Effect* effect = nullptr;
     std::atomic<bool> stop{false};
     // Results, each written by its own thread and read after the joins.
     long blocks = 0, notFinite = 0, mixedTables = 0, tablesSeen = 0;
@@ -168,11 +144,9 @@ void Stress::Audio() {
                 doubles.data[c][j] = x;
             }
         if (useFloat)
-            record->processReplacing(record, floats.pointers.data(), floats.pointers.data(),
-                                     frames);
+            plugin.ProcessBlock(floats.pointers.data(), floats.pointers.data(), frames);
         else
-            record->processDoubleReplacing(record, doubles.pointers.data(),
-                                           doubles.pointers.data(), frames);
+            plugin.ProcessBlock(doubles.pointers.data(), doubles.pointers.data(), frames);
         for (int c = 0; c < kChannels; ++c)
             for (int j = 0; j < frames; ++j) {
                 const double y = useFloat ? floats.data[c][j] : doubles.data[c][j];
@@ -217,27 +191,27 @@ void Stress::Editor() {
     while (!stop.load(std::memory_order_relaxed)) {
         if (drags % 4 == 3) { // a click on the toggle box
             CallbackMouseMove(adapter, kToggleX, kToggleY, 0);
-            Redraw();
+            plugin.Redraw();
             CallbackMouseDown(adapter, kToggleX, kToggleY, kKitLeftButton);
-            Redraw();
+            plugin.Redraw();
             CallbackMouseUp(adapter, kToggleX, kToggleY, 0);
-            Redraw();
+            plugin.Redraw();
             ++toggleClicks;
         }
         // A drag along one fader: press, three moves, release.
         const double y = kFaderY[fader(random)] + 8.0;
         double x = along(random);
         CallbackMouseMove(adapter, x, y, 0);
-        Redraw();
+        plugin.Redraw();
         CallbackMouseDown(adapter, x, y, kKitLeftButton);
-        Redraw();
+        plugin.Redraw();
         for (int step = 0; step < 3; ++step) {
             x = along(random);
             CallbackMouseMove(adapter, x, y, kKitLeftButton);
-            Redraw();
+            plugin.Redraw();
         }
         CallbackMouseUp(adapter, x, y, 0);
-        Redraw();
+        plugin.Redraw();
         ++drags;
         redraws += 6;
     }

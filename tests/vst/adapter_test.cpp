@@ -1,13 +1,13 @@
 #include "tests/fixtures/passthrough_effect.h"
-#include "tests/fixtures/fake_host.h"
-#include "vst/entry_point.h"
+#include "tests/support/fake_host.h"
+#include "tests/support/plugin_instance.h"
 #include "vst/host_services.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <cstring>
+#include <optional>
 
 using namespace vst2;
 
@@ -22,22 +22,20 @@ struct CountedEffect : fixture::TSkarvelEffect {
 class Adapter : public ::testing::Test {
   protected:
     void SetUp() override {
-        FakeHost::Reset();
-        record = VeSTPluginEntry<CountedEffect>(FakeHost::Callback);
+        plugin.emplace(FakeHost::Fresh());
+        record = plugin->record;
         ASSERT_NE(record, nullptr);
-        adapter = static_cast<CVeST*>(static_cast<AudioEffect*>(record->object));
+        adapter = plugin->adapter;
     }
     void TearDown() override {
-        if (record) record->dispatcher(record, effClose, 0, 0, nullptr, 0.0f);
+        plugin.reset(); // closes the instance, which deletes the effect
         EXPECT_EQ(liveEffects, 0);
     }
     intptr Dispatch(int32 opcode, int32 index = 0, intptr value = 0, void* ptr = nullptr,
                     float opt = 0.0f) {
-        return record->dispatcher(record, opcode, index, value, ptr, opt);
+        return plugin->Dispatch(opcode, index, value, ptr, opt);
     }
-    fixture::TSkarvelEffect& Effect() {
-        return *static_cast<fixture::TSkarvelEffect*>(VeSTGetEffect(adapter));
-    }
+    fixture::TSkarvelEffect& Effect() { return *plugin->effect; }
     void SendMidi(std::initializer_list<VstEvent*> events) {
         std::vector<char> storage(sizeof(VstEvents) + events.size() * sizeof(VstEvent*));
         auto* list = reinterpret_cast<VstEvents*>(storage.data());
@@ -47,6 +45,7 @@ class Adapter : public ::testing::Test {
         EXPECT_EQ(Dispatch(effProcessEvents, 0, 0, list), 1);
     }
 
+    std::optional<tmxtest::PluginInstance<CountedEffect>> plugin;
     AEffect* record = nullptr;
     CVeST* adapter = nullptr;
 };

@@ -25,17 +25,14 @@ void SetModuleFileNameForTesting(const std::string& name);
 // A runtime path ('\' and '/' both separators) as the file system wants it.
 std::string FileSystemPath(const std::string& path);
 
+// Appends the names of the plain files of `folder` (a runtime path with a
+// trailing separator) to `names`, in listing order; dot-names, folders and
+// entries that cannot be inspected are skipped.
+void ListPlainFiles(const std::string& folder, std::vector<std::string>& names);
+
 // Where debug-log lines go: the root of the file system unless a test moved it.
 std::string DebugLogPath();
 void SetDebugLogPathForTesting(const std::string& path);
-
-// Appends the name of every entry of `folder` (given as the runtime writes
-// it, with its trailing separator) to `names`, in listing order, dot-names
-// included; false when the folder cannot be opened.
-bool ListFolder(const std::string& folder, std::vector<std::string>& names);
-
-// True when the status of `path` can be read and it is not a folder.
-bool IsPlainFile(const std::string& path);
 
 // A short audible signal; answers non-zero when it was given.
 int Beep(int frequencyHz, int durationMs);

@@ -2,12 +2,12 @@
 // defines them for its effect class with VEST_PLUGIN_ENTRY(Class):
 // VSTPluginMain, the same routine again under the name "main" (which C++ does
 // not allow as a function name with this signature, so it is given as an
-// assembler label) and MAIN. Test executables never include this.
+// assembler label) and MAIN. In-process tests call VeSTPluginEntry directly.
 #pragma once
 
 #include "runtime/skarvel.h"
-#include "vst/callbacks.h"
-#include "vst/vest.h"
+#include "vst/binding/callbacks.h"
+#include "vst/vest_api.h"
 
 // Builds the effect object and its adapter; answers the AEffect the host
 // drives, or null (with the effect object destroyed again) when no adapter
@@ -29,7 +29,7 @@ template <class Effect> vst2::AEffect* VeSTPluginEntry(vst2::HostCallback host) 
 #define VEST_EXPORT extern "C" __attribute__((visibility("default")))
 
 // A Windows DLL exports "main" through its module-definition file
-// (vst/exports.def) as a second name of VSTPluginMain.
+// (vst/binding/exports.def) as a second name of VSTPluginMain.
 #if defined(_WIN32)
 #define VEST_MAIN_ALIAS
 #else

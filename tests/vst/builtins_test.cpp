@@ -1,4 +1,4 @@
-#include "tests/editor/editor_harness.h"
+#include "tests/vst/editor_harness.h"
 #include "vst/drawing.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "runtime/module_paths.h"
+#include "runtime/platform/module_paths.h"
 
-#include "runtime/platform.h"
+#include "runtime/platform/platform.h"
 
 #include <cstdio>
 
@@ -75,13 +75,7 @@ std::string ModuleRelativePath(const std::string& path) {
 }
 
 int ListFiles(const std::string& folder, std::vector<std::string>& names) {
-    std::vector<std::string> entries;
-    if (!platform::ListFolder(folder, entries)) return 0;
-    for (const std::string& name : entries) {
-        if (name.empty() || name[0] == '.') continue;
-        if (!platform::IsPlainFile(folder + name)) continue;
-        names.push_back(name);
-    }
+    platform::ListPlainFiles(folder, names);
     return 0;
 }
 

@@ -1,12 +1,12 @@
 // POSIX back end of the platform interface (Linux, and other dlopen systems).
-#include "runtime/platform.h"
+#include "runtime/platform/platform.h"
 
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <sys/stat.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -104,19 +104,18 @@ void SetDebugLogPathForTesting(const std::string& path) {
     TestingLogPath() = path;
 }
 
-bool ListFolder(const std::string& folder, std::vector<std::string>& names) {
+void ListPlainFiles(const std::string& folder, std::vector<std::string>& names) {
     DIR* dir = opendir(FileSystemPath(folder).c_str());
-    if (!dir) return false;
-    while (const dirent* entry = readdir(dir))
-        names.push_back(entry->d_name);
+    if (!dir) return;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.empty() || name[0] == '.') continue;
+        struct stat status {};
+        if (stat(FileSystemPath(folder + name).c_str(), &status) != 0) continue;
+        if ((status.st_mode & 0xF000) == 0x4000) continue; // a folder
+        names.push_back(name);
+    }
     closedir(dir);
-    return true;
-}
-
-bool IsPlainFile(const std::string& path) {
-    struct stat status {};
-    if (stat(FileSystemPath(path).c_str(), &status) != 0) return false;
-    return (status.st_mode & 0xF000) != 0x4000; // not a folder
 }
 
 // A user process has no speaker beep here; the terminal bell is the nearest

@@ -1,5 +1,5 @@
-#include "runtime/platform.h"
-#include "tests/editor/editor_harness.h"
+#include "runtime/platform/platform.h"
+#include "tests/vst/editor_harness.h"
 #include "vst/bitmaps.h"
 #include "vst/drawing.h"
 

@@ -1,5 +1,5 @@
 // Win32 back end of the platform interface.
-#include "runtime/platform.h"
+#include "runtime/platform/platform.h"
 
 #include <windows.h>
 
@@ -93,24 +93,24 @@ void SetDebugLogPathForTesting(const std::string& path) {
     TestingLogPath() = path;
 }
 
-bool ListFolder(const std::string& folder, std::vector<std::string>& names) {
-    // The pattern needs a separator before the wildcard; the folder itself is
-    // taken as given (IsPlainFile sees folder + name).
+void ListPlainFiles(const std::string& folder, std::vector<std::string>& names) {
+    // The pattern needs a separator before the wildcard; the status query
+    // takes the folder as given, so a folder without its trailing separator
+    // yields nothing, as everywhere.
     const bool separated = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
     const std::string pattern = folder + (separated || folder.empty() ? "*" : "\\*");
     WIN32_FIND_DATAA entry;
     const HANDLE listing = FindFirstFileA(pattern.c_str(), &entry);
-    if (listing == INVALID_HANDLE_VALUE) return false;
+    if (listing == INVALID_HANDLE_VALUE) return;
     do {
-        names.push_back(entry.cFileName);
+        const std::string name = entry.cFileName;
+        if (name.empty() || name[0] == '.') continue;
+        const DWORD attributes = GetFileAttributesA((folder + name).c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            continue;
+        names.push_back(name);
     } while (FindNextFileA(listing, &entry));
     FindClose(listing);
-    return true;
-}
-
-bool IsPlainFile(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 int Beep(int frequencyHz, int durationMs) {

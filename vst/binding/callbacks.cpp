@@ -1,7 +1,7 @@
-#include "vst/callbacks.h"
+#include "vst/binding/callbacks.h"
 
 #include "runtime/skarvel.h"
-#include "vst/vest.h"
+#include "vst/vest_api.h"
 #include "vst/vest_editor_api.h"
 
 #include <cstring>

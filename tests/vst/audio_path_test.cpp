@@ -1,6 +1,6 @@
 #include "tests/fixtures/passthrough_effect.h"
-#include "tests/fixtures/fake_host.h"
-#include "vst/entry_point.h"
+#include "tests/support/fake_host.h"
+#include "tests/support/plugin_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +13,9 @@ using namespace vst2;
 namespace {
 
 // The channel count is read once per process, so every instance here has two.
-class AudioPath : public ::testing::Test {
+class AudioPath : public tmxtest::PluginFixture<fixture::TSkarvelEffect> {
   protected:
-    void SetUp() override {
-        FakeHost::Reset();
-        record = VeSTPluginEntry<fixture::TSkarvelEffect>(FakeHost::Callback);
-        ASSERT_NE(record, nullptr);
-        effect = static_cast<fixture::TSkarvelEffect*>(
-            VeSTGetEffect(static_cast<CVeST*>(static_cast<AudioEffect*>(record->object))));
-    }
-    void TearDown() override { record->dispatcher(record, effClose, 0, 0, nullptr, 0.0f); }
+    AudioPath() : PluginFixture(FakeHost::Fresh()) {}
 
     template <typename T> std::vector<T> Noise(size_t n, unsigned seed) {
         std::mt19937 random(seed);
@@ -34,9 +27,6 @@ class AudioPath : public ::testing::Test {
         v[2] = std::numeric_limits<T>::max();
         return v;
     }
-
-    AEffect* record = nullptr;
-    fixture::TSkarvelEffect* effect = nullptr;
 };
 
 } // namespace

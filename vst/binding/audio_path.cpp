@@ -2,10 +2,10 @@
 // the inputs into the sample variables, run the sample hook and copy the
 // sample variables out. Inputs of a frame are all read before its outputs are
 // written, so hosts may process in place. Nothing here allocates or locks.
-#include "vst/callbacks.h"
+#include "vst/binding/callbacks.h"
 
 #include "runtime/skarvel.h"
-#include "vst/vest.h"
+#include "vst/vest_api.h"
 
 #include <cfloat>
 #include <cmath>

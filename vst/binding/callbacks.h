@@ -11,6 +11,9 @@
 // 64 middle); other bits are dropped.
 double TranslateMouseButtons(int32_t kitButtons);
 
+// Empties the table, then fills every entry but the two key entries.
+void InitCallbackTable(VeSTCallbacks* table);
+
 void CallbackConfigure(CVeST* adapter);
 void CallbackDestroy(CVeST* adapter);
 void CallbackOpen(CVeST* adapter);

@@ -1,0 +1,59 @@
+# cmake -DSOURCE_DIR=<repository> -P CheckLayers.cmake
+#
+# Fails when a source file includes a header of a layer it may not reach:
+#   runtime/platform   only itself
+#   vst, vst/gui       the platform layer, never the runtime or the binding
+#   runtime            the platform layer and the flat API headers of vst/
+#   effects            as the runtime; a plug-in's entry source also the entry point
+set(flat_api
+  vst/bitmaps.h vst/drawing.h vst/host_services.h vst/vest_api.h vst/vest_callbacks.h
+  vst/vest_editor_api.h vst/vst2_abi.h)
+
+set(failures "")
+
+# Checks every file of the folders (not their subfolders); `allowed` holds
+# regular expressions an include of ours must match. A header named without a
+# folder is one beside the file.
+function(check_layer name folders allowed)
+  set(files "")
+  foreach(folder IN LISTS folders)
+    file(GLOB found RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND files ${found})
+  endforeach()
+  list(FILTER files EXCLUDE REGEX "^effects/.*_plugin\\.cpp$")
+  list(APPEND allowed "^[a-z0-9_]+\\.h$")
+  foreach(file IN LISTS files)
+    file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "^#include \"")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
+      set(ok FALSE)
+      foreach(pattern IN LISTS allowed)
+        if(header MATCHES "${pattern}")
+          set(ok TRUE)
+        endif()
+      endforeach()
+      if(NOT ok)
+        list(APPEND failures "${file} (${name}) includes ${header}")
+      endif()
+    endforeach()
+  endforeach()
+  set(failures ${failures} PARENT_SCOPE)
+endfunction()
+
+set(flat_patterns "")
+foreach(header IN LISTS flat_api)
+  string(REPLACE "." "\\." pattern "^${header}$")
+  list(APPEND flat_patterns ${pattern})
+endforeach()
+
+check_layer(platform "runtime/platform" "^runtime/platform/")
+check_layer(vst "vst;vst/gui" "^runtime/platform/;^vst/[a-z0-9_]+\\.h$;^vst/gui/")
+check_layer(runtime "runtime;runtime/dsp" "^runtime/;${flat_patterns}")
+check_layer(effects "effects/common;effects/surround;effects/stereo"
+  "^runtime/;^effects/;${flat_patterns}")
+
+if(failures)
+  list(JOIN failures "\n  " text)
+  message(FATAL_ERROR "Includes across the layers:\n  ${text}")
+endif()
+message(STATUS "Every include follows the layers")
