@@ -32,7 +32,14 @@ if ((${#missing[@]})); then
 fi
 
 suites=(runtime/runtime_tests dsp/dsp_tests effects/effects_core_tests effects/tmx5_tests
-  effects/tmx2_tests)
+  effects/tmx2_tests vst/adapter_tests vst/editor_tests vst/gui/tmx_gui_tests)
+# Where Wine's GDI+ differs from Windows' own, the kit's tests that check the
+# renderer rather than our code: Wine smooths no edges and no plain text, rounds
+# text advances to whole pixels and leaves the outermost pixels of a filled
+# ellipse out.
+wine_gdiplus_gaps=DrawContext.OnlyAntiAliasModeBlendsEdges:Text.PlainTextHasNoGreyPixels
+wine_gdiplus_gaps+=:Fonts.StringWidthGrowsWithTextAndSize
+wine_gdiplus_gaps+=:DrawContext.EllipseFillsItsCentreAndLeavesCornersAlone
 scripts/build-windows.sh vsthost "${suites[@]##*/}"
 if [ ! -x build/bin/vsthost ] || [ ! -f build/plugins/TMX-5.so ] || [ ! -f build/plugins/TMX-2.so ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -108,7 +115,9 @@ EOF
 "${wine[@]}" regedit "$work/fonts.reg" </dev/null >/dev/null 2>&1
 
 for suite in "${suites[@]}"; do
-  "${wine[@]}" "build-win64/tests/$suite.exe" --gtest_brief=1 </dev/null ||
+  filter=()
+  [ "$suite" = vst/gui/tmx_gui_tests ] && filter=(--gtest_filter="-$wine_gdiplus_gaps")
+  "${wine[@]}" "build-win64/tests/$suite.exe" --gtest_brief=1 "${filter[@]}" </dev/null ||
     fail "$suite under Wine"
 done
 

@@ -342,14 +342,20 @@ namespace {
 constexpr CCoord kDefaultFontSize = 12;
 constexpr CCoord kMaxFontSize = 2048;
 
-bool finite(const CRect& r) {
-    return std::isfinite(r.left) && std::isfinite(r.top) && std::isfinite(r.right) &&
-           std::isfinite(r.bottom);
+// GDI+ takes coordinates as floats and misbehaves on huge ones; nothing a
+// view draws lies this far out.
+constexpr double kMaxCoordinate = 1e7;
+
+bool usable(double v) {
+    return std::fabs(v) <= kMaxCoordinate; // false for NaN too
+}
+bool usable(const CPoint& p) {
+    return usable(p.x) && usable(p.y);
 }
 
 // Sides in order; empty (isEmpty()) when the rectangle is unusable.
 CRect normalized(const CRect& r) {
-    if (!finite(r)) return CRect();
+    if (!usable(r.left) || !usable(r.top) || !usable(r.right) || !usable(r.bottom)) return CRect();
     return CRect(std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
                  std::max(r.top, r.bottom));
 }
@@ -462,8 +468,8 @@ struct CDrawContext::Impl {
         }
     }
 
-    // By style: fills with the fill colour, then outlines with the frame
-    // colour (half a pixel further in, so that the line covers whole pixels).
+    // By style: fills with a brush of the fill colour, then outlines with one
+    // of the frame colour.
     template <typename Fill, typename Outline>
     void paintShape(int32_t style, Fill fill, Outline outline) {
         if (style == kDrawFilled || style == kDrawFilledAndStroked) {
@@ -471,8 +477,8 @@ struct CDrawContext::Impl {
             fill(brush);
         }
         if (style != kDrawFilled) {
-            Gdiplus::Pen outlinePen(platform::gdiColor(frameColor), 1.0f);
-            outline(outlinePen);
+            Gdiplus::SolidBrush frame(platform::gdiColor(frameColor));
+            outline(frame);
         }
     }
 };
@@ -564,9 +570,16 @@ void CDrawContext::lineTo(const CPoint& point) {
     if (!g) return;
     const CPoint from = impl->pen;
     impl->pen = point;
-    if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(point.x) ||
-        !std::isfinite(point.y))
+    if (!usable(from) || !usable(point)) return;
+    // A level or upright line is the rectangle of pixels from end to end,
+    // filled: exact whatever the renderer makes of pens.
+    if (from.x == point.x || from.y == point.y) {
+        Gdiplus::SolidBrush brush(platform::gdiColor(impl->frameColor));
+        g->FillRectangle(&brush,
+                         rectF(std::min(from.x, point.x), std::min(from.y, point.y),
+                               std::fabs(point.x - from.x) + 1, std::fabs(point.y - from.y) + 1));
         return;
+    }
     // Through pixel centres, end pixels included, so that a 1-pixel line
     // covers whole pixels.
     Gdiplus::Pen pen(platform::gdiColor(impl->frameColor), 1.0f);
@@ -584,22 +597,22 @@ void CDrawContext::drawRect(const CRect& rect, int32_t style) {
     Gdiplus::Graphics* g = isValid() ? impl->context() : nullptr;
     const CRect r = normalized(rect);
     if (!g || r.isEmpty()) return;
-    // The outline is the ring of pixels just inside r; too thin a rectangle
-    // is all outline.
-    const bool solidOutline = r.width() <= 2 || r.height() <= 2;
+    // The outline is the ring of pixels just inside r, filled side by side
+    // (too thin a rectangle is all outline).
     impl->paintShape(
         style,
         [&](Gdiplus::Brush& brush) {
             g->FillRectangle(&brush, rectF(r.left, r.top, r.width(), r.height()));
         },
-        [&](Gdiplus::Pen& pen) {
-            if (solidOutline) {
-                Gdiplus::SolidBrush frame(platform::gdiColor(impl->frameColor));
+        [&](Gdiplus::Brush& frame) {
+            if (r.width() <= 2 || r.height() <= 2) {
                 g->FillRectangle(&frame, rectF(r.left, r.top, r.width(), r.height()));
-            } else {
-                g->DrawRectangle(&pen,
-                                 rectF(r.left + 0.5, r.top + 0.5, r.width() - 1, r.height() - 1));
+                return;
             }
+            g->FillRectangle(&frame, rectF(r.left, r.top, r.width(), 1));
+            g->FillRectangle(&frame, rectF(r.left, r.bottom - 1, r.width(), 1));
+            g->FillRectangle(&frame, rectF(r.left, r.top + 1, 1, r.height() - 2));
+            g->FillRectangle(&frame, rectF(r.right - 1, r.top + 1, 1, r.height() - 2));
         });
 }
 
@@ -607,15 +620,19 @@ void CDrawContext::drawEllipse(const CRect& rect, int32_t style) {
     Gdiplus::Graphics* g = isValid() ? impl->context() : nullptr;
     const CRect r = normalized(rect);
     if (!g || r.isEmpty()) return;
+    // The outline is the ring between the ellipse and the one a pixel further
+    // in, filled.
     impl->paintShape(
         style,
         [&](Gdiplus::Brush& brush) {
             g->FillEllipse(&brush, rectF(r.left, r.top, r.width(), r.height()));
         },
-        [&](Gdiplus::Pen& pen) {
-            if (r.width() > 1 && r.height() > 1)
-                g->DrawEllipse(&pen,
-                               rectF(r.left + 0.5, r.top + 0.5, r.width() - 1, r.height() - 1));
+        [&](Gdiplus::Brush& frame) {
+            Gdiplus::GraphicsPath ring(Gdiplus::FillModeAlternate);
+            ring.AddEllipse(rectF(r.left, r.top, r.width(), r.height()));
+            if (r.width() > 2 && r.height() > 2)
+                ring.AddEllipse(rectF(r.left + 1, r.top + 1, r.width() - 2, r.height() - 2));
+            g->FillPath(&frame, &ring);
         });
 }
 
@@ -635,10 +652,11 @@ void CDrawContext::drawArc(const CRect& rect, float startAngle, float endAngle, 
         [&](Gdiplus::Brush& brush) {
             g->FillPie(&brush, rectF(r.left, r.top, r.width(), r.height()), from, turn);
         },
-        [&](Gdiplus::Pen& pen) {
-            if (r.width() > 1 && r.height() > 1)
-                g->DrawArc(&pen, rectF(r.left + 0.5, r.top + 0.5, r.width() - 1, r.height() - 1),
-                           from, turn);
+        [&](Gdiplus::Brush&) {
+            if (r.width() <= 1 || r.height() <= 1) return;
+            Gdiplus::Pen pen(platform::gdiColor(impl->frameColor), 1.0f);
+            g->DrawArc(&pen, rectF(r.left + 0.5, r.top + 0.5, r.width() - 1, r.height() - 1), from,
+                       turn);
         });
 }
 
@@ -671,15 +689,14 @@ void CDrawContext::drawString(const char* text, const CRect& rect, int16_t, int3
 
 void CDrawContext::drawStringUTF8(const char* text, const CPoint& baselineStart, bool antialias) {
     Gdiplus::Graphics* g = isValid() ? impl->context() : nullptr;
-    if (!g || !text || !*text || !std::isfinite(baselineStart.x) || !std::isfinite(baselineStart.y))
-        return;
+    if (!g || !text || !*text || !usable(baselineStart)) return;
     const std::wstring line = platform::wide(platform::validUtf8(text), CP_UTF8);
     impl->showText(line, baselineStart.x, baselineStart.y, impl->advance(line), antialias);
 }
 
 void CDrawContext::drawPoint(const CPoint& point, const CColor& color) {
     Gdiplus::Graphics* g = isValid() ? impl->context() : nullptr;
-    if (!g || !std::isfinite(point.x) || !std::isfinite(point.y)) return;
+    if (!g || !usable(point)) return;
     const Gdiplus::SmoothingMode mode = g->GetSmoothingMode();
     g->SetSmoothingMode(Gdiplus::SmoothingModeNone);
     Gdiplus::SolidBrush brush(platform::gdiColor(color));
