@@ -71,6 +71,9 @@ for dll in build-win64/plugins/TMX-5.dll build-win64/plugins/TMX-2.dll \
       *) fail "$dll imports $import" ;;
     esac
   done
+  # Objects with SSE members come from aligned allocation (the C runtime's
+  # malloc aligns to 8 bytes only on 32-bit Windows).
+  grep -q '_aligned_malloc' <<<"$info" || fail "$dll: no aligned allocation"
   # Every image of the plug-in lies in the resource section, under the type DATA.
   "$tool-objcopy" -O binary --only-section=.rsrc "$dll" "$work/rsrc.bin"
   gfx=resources/tmx5
@@ -83,7 +86,7 @@ for png in sorted(pathlib.Path(sys.argv[2]).glob("*.png")):
     assert png.read_bytes() in section, png
 EOF
   [ -d "$(dirname "$dll")/$(basename "$gfx")_gfx" ] || fail "no _gfx folder beside $dll"
-  echo "$dll: $format, exports $exports, imports $imports, images as DATA resources"
+  echo "$dll: $format, exports $exports, imports $imports, aligned allocation, images as DATA resources"
 done
 
 echo "-- Wine (64-bit, headless)"

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <new>
+#include <string>
 
 namespace VSTGUI {
 namespace platform {
@@ -62,10 +63,12 @@ class Win32Window : public Window {
   public:
     static const char* className() {
         // Unique per module, so that two plug-ins never share a class.
-        static char name[64];
-        if (!name[0])
-            std::snprintf(name, sizeof name, "TmxEditorFrame%p", static_cast<void*>(kitModule()));
-        return name;
+        static const std::string name = [] {
+            char text[64];
+            std::snprintf(text, sizeof text, "TmxEditorFrame%p", static_cast<void*>(kitModule()));
+            return std::string(text);
+        }();
+        return name.c_str();
     }
 
     static bool registerClass() {
@@ -92,6 +95,10 @@ class Win32Window : public Window {
         if (!window) return;
         SetWindowLongPtrA(window, GWLP_USERDATA, 0);
         DestroyWindow(window);
+        // With the last window of the class gone the class goes too, so that
+        // no class outlives the DLL whose procedure it names (this fails while
+        // another editor of this plug-in is open, as it should).
+        UnregisterClassA(className(), kitModule());
     }
 
     void readEvents(std::vector<Event>& out) override {
@@ -153,8 +160,9 @@ class Win32Window : public Window {
         case WM_MBUTTONDOWN:
         case WM_RBUTTONDOWN: {
             // Moves and the release keep coming while the button is held,
-            // even outside the window.
+            // even outside the window; keys come here from now on.
             SetCapture(hwnd);
+            SetFocus(hwnd);
             const int32_t button = message == WM_LBUTTONDOWN   ? kLButton
                                    : message == WM_MBUTTONDOWN ? kMButton
                                                                : kRButton;
