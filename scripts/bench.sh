@@ -29,7 +29,7 @@ zam=/usr/lib/vst/ZamCompX2-vst.so
 lsp=/usr/lib/vst/lsp-plugins/compressor-stereo.so
 
 declare -A cost
-cost[floor]=$(ns_per_frame build/plugins/PassThrough2.so bench "${common[@]}")
+cost[floor]=$(ns_per_frame build/test-plugins/PassThrough2.so bench "${common[@]}")
 cost[tmx2]=$(ns_per_frame build/plugins/TMX-2.so bench "${common[@]}" --param 0=0.5)
 cost[tmx2d]=$(ns_per_frame build/plugins/TMX-2.so bench "${common[@]}" --param 0=0.5 --double)
 cost[tmx5]=$(ns_per_frame build/plugins/TMX-5.so bench "${common[@]}" --param 0=0.5)

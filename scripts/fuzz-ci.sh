@@ -2,9 +2,10 @@
 # The fuzz stage of the test command: for every libFuzzer target built in the
 # given build folder (scripts/test.sh makes build-fuzz), replay its committed
 # corpus fuzz/corpus/<target>/, then run a fixed number of new inputs from a
-# fixed seed (deterministic; about a minute each on an 8-core machine, the
-# targets side by side). Any crash, hang (-timeout), leak or sanitizer report
-# fails the stage; the input that caused it is left in $build/fuzz-ci/.
+# fixed seed (deterministic; 5 to 15 s each on one core, the targets side by
+# side). Any crash, hang (-timeout), leak or sanitizer report fails the stage;
+# the input that caused it is left in $build/fuzz-ci/. Ends with the line
+# `N passed, M failed` over the targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build-fuzz}"
@@ -43,7 +44,12 @@ export -f run_one
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
+status=0
 for bin in "$build"/fuzz/*_fuzz; do
   target="$(basename "$bin" _fuzz)"
   echo "$target $(runs_for "$target")"
-done | xargs -P "$jobs" -L 1 bash -c 'run_one "$0" "$1" "'"$out"'" "'"$build"'"'
+done | xargs -P "$jobs" -L 1 bash -c 'run_one "$0" "$1" "'"$out"'" "'"$build"'"' |
+  tee "$out/results.txt" || status=$?
+# One check per target, in the form the test command counts.
+echo "$(grep -c '^ok ' "$out/results.txt") passed, $(grep -c '^FAILED ' "$out/results.txt") failed"
+exit "$status"

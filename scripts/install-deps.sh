@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libx11-dev libxtst-dev libfontconfig-dev fonts-liberation
   libsndfile1-dev libfftw3-dev
-  xvfb x11-utils zam-plugins
+  xvfb x11-utils zam-plugins sox ccache
 )
 
 missing=()

@@ -14,7 +14,10 @@
 #include "effects/common/editor_steps.h"
 #include "effects/common/editor_variables.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace tmx {
 
@@ -87,9 +90,15 @@ void DrawMeters(Effect& e, const EditorLayout& layout, const int* channelOf) {
         e.DrawMeter(editor.meterRmsGain[channelOf[column]], editor.rmsBar[column],
                     meterLayout.meterColumnX[2 * column + 1],
                     meterLayout.meterExponent[2 * column + 1]);
+    // A readout may be as wide as the narrowest spacing of the readout centres.
+    double columnWidth = std::numeric_limits<double>::infinity();
+    for (int column = 1; column < kColumns; ++column)
+        columnWidth =
+            std::min(columnWidth, std::fabs(double(meterLayout.readoutCentreX[column]) -
+                                            double(meterLayout.readoutCentreX[column - 1])));
     for (int column = 0; column < kColumns; ++column)
         e.DrawReductionReadout(editor.meterTotalGain[channelOf[column]], editor.readout[column],
-                               meterLayout.readoutCentreX[column]);
+                               meterLayout.readoutCentreX[column], columnWidth);
 }
 
 // The label of the mode (0 or 1) under the meters, then the build text.

@@ -14,11 +14,13 @@
 #pragma once
 
 #include "effects/common/widget_logic.h"
+#include "runtime/font_table.h"
 #include "runtime/script_value.h"
 #include "runtime/shared_value.h"
 #include "vst/drawing.h"
 
 #include <cstdint>
+#include <string>
 
 namespace tmx {
 
@@ -28,6 +30,7 @@ constexpr int32_t kSliderValueTextId = 190000;  // work string of every slider w
 constexpr int32_t kReadoutTextId = 190001;      // work string of every readout
 constexpr int32_t kKnobImage = 1;
 constexpr double kSliderTextGap = 5.0; // value text this far right of the widget
+constexpr double kReadoutGap = 2.0;    // clear pixels between neighbouring readouts
 
 template <class Effect> class CScriptWidgets {
   public:
@@ -72,7 +75,8 @@ template <class Effect> class CScriptWidgets {
 
     // The held reduction of a gain as white dB text, centred 5 pixels right of
     // centreX at meterTop + 25.
-    void DrawReductionReadout(double gain, ReadoutState& state, double centreX) {
+    void DrawReductionReadout(double gain, ReadoutState& state, double centreX,
+                              double columnWidth) {
         Effect& e = Self();
         const double y = e.meterLayout.meterTop + kReadoutOffset;
         const double db = HoldReduction(state, gain);
@@ -80,10 +84,23 @@ template <class Effect> class CScriptWidgets {
         e.colourG = 1.0;
         e.colourB = 1.0;
         e.FormatString(kReadoutTextId, kReadoutFormatId, db);
-        const double width = VeSTGetStringWidth(e.adapter, e.GetString(kReadoutTextId).c_str());
+        const std::string text = e.GetString(kReadoutTextId);
+        double width = VeSTGetStringWidth(e.adapter, text.c_str());
+        // A text wider than its column would run into the next readout (from
+        // about 10 dB in 20-pixel columns): it is drawn at the largest font
+        // size that leaves kReadoutGap clear, and the font is set back after.
+        const auto font = e.fonts.find(ScriptToInt(e.currentFont));
+        const int32_t size = VeSTGetFontSize(e.adapter);
+        int32_t fitted = size;
+        while (font != e.fonts.end() && width > columnWidth - kReadoutGap && fitted > 1) {
+            VeSTSetFont(e.adapter, font->second.face.c_str(), --fitted, font->second.style);
+            width = VeSTGetStringWidth(e.adapter, text.c_str());
+        }
         e.drawX = centreX - width * 0.5 + kReadoutShift;
         e.drawY = y;
         e.DrawString(kReadoutTextId);
+        if (fitted != size)
+            VeSTSetFont(e.adapter, font->second.face.c_str(), size, font->second.style);
     }
 
     // A two-state box with its hit box at (left, top): flips `value` (the

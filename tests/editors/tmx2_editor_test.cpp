@@ -4,6 +4,7 @@
 #include "effects/common/widget_logic.h"
 #include "effects/stereo/tmx2_effect.h"
 #include "tests/editors/editor_host.h"
+#include "tests/editors/readout_ink.h"
 
 #include <cmath>
 
@@ -189,4 +190,18 @@ TEST_F(Tmx2Editor, BarLengthFollowsTheDivisorTheAudioThreadPublished) {
     EXPECT_TRUE(SameColour(host.Pixel(445, 100), background.Pixel(445, 100)));
     EXPECT_EQ(Effect().GetString(tmx::kReadoutTextId), "0.0"); // channel 2, drawn last
     EXPECT_EQ(Effect().editor.readout[0].heldReduction, 2.0);
+}
+
+// TMX-2's readouts stand 28 pixels apart: they keep clear of each other at
+// any reduction too.
+TEST(Tmx2EditorReadouts, NeighboursNeverOverlapAtHeavyReduction) {
+    ReadoutInk<TSkarvelEffect> ink(500);
+    const double cases[][kChannels] = {{13.9, 12.2}, {48.8, 48.8}, {100.0, 100.0}};
+    for (const auto& reductions : cases) {
+        const InkSpan left = ink.Span(0, reductions[0]);
+        const InkSpan right = ink.Span(1, reductions[1]);
+        ASSERT_GE(left.left, 0);
+        ASSERT_GE(right.left, 0);
+        EXPECT_LT(left.right + 1, right.left) << reductions[0] << " and " << reductions[1] << " dB";
+    }
 }

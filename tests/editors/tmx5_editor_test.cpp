@@ -4,6 +4,7 @@
 #include "effects/common/widget_logic.h"
 #include "effects/surround/tmx5_effect.h"
 #include "tests/editors/editor_host.h"
+#include "tests/editors/readout_ink.h"
 
 using namespace tmx5;
 using Host = EditorHost<TSkarvelEffect>;
@@ -159,5 +160,27 @@ TEST_F(Tmx5Editor, KnobStandsWhereTheHostValuePutsIt) {
         host.Redraw();
         const int knobX = static_cast<int>(tmx::SliderKnobX(fader, c.value));
         EXPECT_TRUE(SameColour(host.Pixel(knobX + 10, 41 + row), knob.Pixel(10, row))) << c.value;
+    }
+}
+
+// From about 10 dB of reduction a readout's text is wider than its 20-pixel
+// column; it shrinks so that neighbouring readouts never touch.
+TEST(Tmx5EditorReadouts, NeighboursNeverOverlapAtHeavyReduction) {
+    ReadoutInk<TSkarvelEffect> ink(590);
+    const double cases[][kChannels] = {
+        {13.9, 12.2, 12.7, 5.9, 12.7, 13.9},
+        {48.8, 48.8, 48.8, 48.8, 48.8, 48.8},
+        {100.0, 1.0, 100.0, 18.8, 100.0, 6.0},
+    };
+    for (const auto& reductions : cases) {
+        InkSpan spans[kChannels];
+        for (int column = 0; column < kChannels; ++column) {
+            spans[column] = ink.Span(column, reductions[column]);
+            ASSERT_GE(spans[column].left, 0) << "no ink in column " << column + 1;
+        }
+        for (int column = 0; column + 1 < kChannels; ++column)
+            EXPECT_LT(spans[column].right + 1, spans[column + 1].left)
+                << "columns " << column + 1 << " and " << column + 2 << " at " << reductions[column]
+                << " and " << reductions[column + 1] << " dB";
     }
 }

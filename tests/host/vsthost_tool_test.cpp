@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace tmx::host {
@@ -96,6 +100,23 @@ TEST_F(VsthostTool, RendersThroughThePlugin) {
         }
 }
 
+TEST_F(VsthostTool, RefusesAChannelCountThatDiffersFromTheInputs) {
+    for (const char* channels : {"1", "3"}) {
+        ASSERT_EQ(
+            RunVsthost({"gen-signal", File("in.wav"), "--channels", channels, "--seconds", "0.1"})
+                .exitCode,
+            0);
+        const RunResult run =
+            RunVsthost({TMX_PLUGIN_PATH, "render", File("in.wav"), File("out.wav")});
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find(std::string(" has ") + channels +
+                                  " channel(s) but the plug-in takes 2; give --remix"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_FALSE(std::filesystem::exists(File("out.wav")));
+    }
+}
+
 TEST_F(VsthostTool, MapsFileChannelsToPluginInputs) {
     ASSERT_EQ(RunVsthost({"gen-signal", File("mono.wav"), "--channels", "1", "--seconds", "0.1"})
                   .exitCode,
@@ -106,7 +127,7 @@ TEST_F(VsthostTool, MapsFileChannelsToPluginInputs) {
     for (const char* name : {"mono", "three"}) {
         const RunResult run =
             RunVsthost({TMX_PLUGIN_PATH, "render", File(std::string(name) + ".wav"),
-                        File("out.wav"), "--double"});
+                        File("out.wav"), "--double", "--remix"});
         ASSERT_EQ(run.exitCode, 0) << run.output;
         AudioFile in, out;
         std::string error;
@@ -119,6 +140,69 @@ TEST_F(VsthostTool, MapsFileChannelsToPluginInputs) {
                       in.audio.Channels() > 1 ? in.audio.Channel(1)[i] : 0.0);
         }
     }
+}
+
+// Reads the little-endian field of `size` bytes at `offset`.
+uint32_t Field(const std::string& bytes, size_t offset, int size) {
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes.at(offset + size_t(i)));
+    return value;
+}
+
+TEST_F(VsthostTool, WritesWavFilesThatReadersTakeWithoutWarnings) {
+    struct Case {
+        int channels;
+        uint32_t formatTag, fmtBytes;
+    };
+    const bool haveSox = std::system("command -v sox >/dev/null 2>&1") == 0;
+    for (const Case& c : {Case{1, 3, 18}, Case{2, 3, 18}, Case{3, 0xFFFE, 42}, Case{6, 0xFFFE, 42},
+                          Case{8, 0xFFFE, 42}}) {
+        SCOPED_TRACE(c.channels);
+        const std::string path = File("out.wav");
+        ASSERT_EQ(RunVsthost({"gen-signal", path, "--channels", std::to_string(c.channels),
+                              "--seconds", "0.01"})
+                      .exitCode,
+                  0);
+        std::ifstream stream(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(stream)),
+                                std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 12 + 8 + c.fmtBytes + 12 + 8);
+        EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+        EXPECT_EQ(Field(bytes, 4, 4), bytes.size() - 8);
+        EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+        EXPECT_EQ(Field(bytes, 16, 4), c.fmtBytes);
+        EXPECT_EQ(Field(bytes, 20, 2), c.formatTag);
+        EXPECT_EQ(Field(bytes, 22, 2), uint32_t(c.channels));
+        EXPECT_EQ(Field(bytes, 36, 2), c.fmtBytes - 18); // extension size
+        if (c.formatTag == 0xFFFE) {
+            EXPECT_EQ(Field(bytes, 44, 2), 3u); // IEEE float inside
+        }
+        const size_t fact = 20 + c.fmtBytes;
+        EXPECT_EQ(bytes.substr(fact, 4), "fact");
+        EXPECT_EQ(Field(bytes, fact + 8, 4), 480u); // frames
+        EXPECT_EQ(bytes.substr(fact + 12, 4), "data");
+        EXPECT_EQ(Field(bytes, fact + 16, 4), 480u * 4u * uint32_t(c.channels));
+
+        AudioFile read;
+        std::string error;
+        ASSERT_TRUE(ReadAudioFile(path, &read, &error)) << error;
+        EXPECT_EQ(read.audio.Channels(), c.channels);
+        EXPECT_EQ(read.audio.Frames(), 480);
+        if (haveSox) {
+            const std::string command = "sox " + Quote(path) + " -n stat 2>&1";
+            FILE* pipe = popen(command.c_str(), "r");
+            ASSERT_NE(pipe, nullptr);
+            std::string said;
+            char buffer[256];
+            while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+                said += buffer;
+            EXPECT_EQ(pclose(pipe), 0) << said;
+            EXPECT_EQ(said.find("WARN"), std::string::npos) << said;
+            EXPECT_NE(said.find("Samples read:"), std::string::npos) << said;
+        }
+    }
+    if (!haveSox) GTEST_SKIP() << "sox is not installed; the headers were checked";
 }
 
 TEST_F(VsthostTool, ChunkSaveThenLoad) {

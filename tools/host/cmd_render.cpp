@@ -1,8 +1,10 @@
 // vsthost PLUGIN.so render IN.wav OUT.wav [--param I=V ...] [--block N] [--double]
+//                            [--remix]
 //
-// File channels map to plug-in inputs in order: missing inputs get silence,
-// extra file channels are dropped. The output file has one channel per
-// plug-in output, 32-bit float, at the input's sample rate.
+// A file whose channel count differs from the plug-in's inputs is refused,
+// unless --remix: then file channels map to plug-in inputs in order, missing
+// inputs get silence and extra file channels are dropped. The output file has
+// one channel per plug-in output, 32-bit float, at the input's sample rate.
 #include "commands.h"
 #include "level_meter.h"
 #include "tool_session.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace tmx::host {
 
@@ -64,7 +67,7 @@ void PrintLevels(const char* direction, const PlanarBuffer<double>& audio) {
 int RunRender(const std::string& pluginPath, const std::vector<std::string>& args) {
     CommandLine line;
     std::string error;
-    if (!ParseCommandLine(args, {"block"}, {"double"}, &line, &error)) return Fail(error);
+    if (!ParseCommandLine(args, {"block"}, {"double", "remix"}, &line, &error)) return Fail(error);
     if (line.positional.size() != 2) return Fail("render wants IN.wav OUT.wav");
     long block = 0;
     if (!line.Int("block", 1, 65536, 512, &block, &error)) return Fail(error);
@@ -76,6 +79,10 @@ int RunRender(const std::string& pluginPath, const std::vector<std::string>& arg
     if (!plugin) return 1;
     if (!ApplyParams(*plugin, line.params, &error)) return Fail(error);
     if (plugin->NumOutputs() <= 0) return Fail("plug-in has no outputs");
+    if (input.audio.Channels() != plugin->NumInputs() && !line.Has("remix"))
+        return Fail(line.positional[0] + " has " + std::to_string(input.audio.Channels()) +
+                    " channel(s) but the plug-in takes " + std::to_string(plugin->NumInputs()) +
+                    "; give --remix to pad with silence or drop the extra channels");
     if (useDouble ? !plugin->CanDoubleReplacing() : !plugin->CanReplacing())
         return Fail(useDouble ? "plug-in has no processDoubleReplacing"
                               : "plug-in has no processReplacing");

@@ -1,3 +1,4 @@
+// Reading audio files with libsndfile (WAV and every other format it knows).
 #include "wav_file.h"
 
 #include <sndfile.h>
@@ -55,37 +56,6 @@ bool ReadAudioFile(const std::string& path, AudioFile* file, std::string* error)
         double* channel = file->audio.Channel(c);
         for (sf_count_t i = 0; i < got; ++i)
             channel[i] = interleaved[static_cast<size_t>(i * channels + c)];
-    }
-    return true;
-}
-
-bool WriteFloatWav(const std::string& path, const PlanarBuffer<double>& audio, int sampleRate,
-                   std::string* error) {
-    SF_INFO info{};
-    info.samplerate = sampleRate;
-    info.channels = audio.Channels();
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    if (info.channels <= 0 || sampleRate <= 0) {
-        SetError(error, "nothing to write to " + path);
-        return false;
-    }
-    SoundFile sound(path, SFM_WRITE, &info);
-    if (sound.get() == nullptr) {
-        SetError(error, "cannot write " + path + ": " + sf_strerror(nullptr));
-        return false;
-    }
-    const int channels = audio.Channels();
-    const int frames = audio.Frames();
-    std::vector<double> interleaved(static_cast<size_t>(frames) * static_cast<size_t>(channels));
-    for (int c = 0; c < channels; ++c) {
-        const double* channel = audio.Channel(c);
-        for (int i = 0; i < frames; ++i)
-            interleaved[static_cast<size_t>(i) * static_cast<size_t>(channels) +
-                        static_cast<size_t>(c)] = channel[i];
-    }
-    if (sf_writef_double(sound.get(), interleaved.data(), frames) != frames) {
-        SetError(error, "write error in " + path);
-        return false;
     }
     return true;
 }

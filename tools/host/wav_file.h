@@ -1,5 +1,6 @@
-// WAV (and anything else libsndfile reads) to and from planar double audio.
-// Writing always produces a 32-bit float WAV. Failure: false and a message.
+// WAV (and, on Linux, anything else libsndfile reads) to and from planar double audio.
+// Writing always produces a 32-bit float WAV, in the extensible format for
+// more than two channels. Failure: false and a message.
 #pragma once
 
 #include "planar_buffer.h"

@@ -1,7 +1,7 @@
-// WAV files read and written by our own code where libsndfile is not there
-// (the Windows build): PCM of 8 to 32 bits and float of 32 or 64 bits in,
-// also in the extensible format; 32-bit float out. Integer samples are scaled
-// as libsndfile scales them (divided by 2^(bits-1)).
+// Reading WAV files by our own code where libsndfile is not there (the
+// Windows build): PCM of 8 to 32 bits and float of 32 or 64 bits, also in the
+// extensible format. Integer samples are scaled as libsndfile scales them
+// (divided by 2^(bits-1)).
 #include "wav_file.h"
 
 #include <cstdint>
@@ -65,15 +65,6 @@ double Sample(const unsigned char* p, uint16_t format, int bits) {
     }
 }
 
-void PutLe32(std::vector<unsigned char>* out, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out->push_back(static_cast<unsigned char>(v >> (8 * i)));
-}
-void PutLe16(std::vector<unsigned char>* out, uint16_t v) {
-    out->push_back(static_cast<unsigned char>(v));
-    out->push_back(static_cast<unsigned char>(v >> 8));
-}
-
 } // namespace
 
 bool ReadAudioFile(const std::string& path, AudioFile* file, std::string* error) {
@@ -130,50 +121,6 @@ bool ReadAudioFile(const std::string& path, AudioFile* file, std::string* error)
         double* channel = file->audio.Channel(c);
         for (size_t i = 0; i < frames; ++i)
             channel[i] = Sample(data + i * frameBytes + size_t(c) * (bits / 8), format, bits);
-    }
-    return true;
-}
-
-bool WriteFloatWav(const std::string& path, const PlanarBuffer<double>& audio, int sampleRate,
-                   std::string* error) {
-    const int channels = audio.Channels();
-    const int frames = audio.Frames();
-    if (channels <= 0 || sampleRate <= 0) {
-        SetError(error, "nothing to write to " + path);
-        return false;
-    }
-    const uint32_t dataBytes = static_cast<uint32_t>(frames) * static_cast<uint32_t>(channels) * 4;
-    std::vector<unsigned char> out;
-    out.reserve(44 + dataBytes);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    PutLe32(&out, 36 + dataBytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    PutLe32(&out, 16);
-    PutLe16(&out, kFloat);
-    PutLe16(&out, static_cast<uint16_t>(channels));
-    PutLe32(&out, static_cast<uint32_t>(sampleRate));
-    PutLe32(&out, static_cast<uint32_t>(sampleRate) * static_cast<uint32_t>(channels) * 4);
-    PutLe16(&out, static_cast<uint16_t>(channels * 4));
-    PutLe16(&out, 32);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    PutLe32(&out, dataBytes);
-    for (int i = 0; i < frames; ++i)
-        for (int c = 0; c < channels; ++c) {
-            const float f = static_cast<float>(audio.Channel(c)[i]);
-            uint32_t bitsOf;
-            std::memcpy(&bitsOf, &f, 4);
-            PutLe32(&out, bitsOf);
-        }
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        SetError(error, "cannot write " + path);
-        return false;
-    }
-    const bool ok = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!ok || !closed) {
-        SetError(error, "write error in " + path);
-        return false;
     }
     return true;
 }

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# `cmake --install` into a scratch prefix: exactly the two plug-ins (stripped,
+# with a debug link), their image folders and their debug files land in
+# <prefix>/lib/vst, and an installed plug-in renders the same samples as the
+# one in the build folder.
+set -euo pipefail
+build="$1" host="$2"
+prefix="$(mktemp -d)"
+trap 'rm -rf "$prefix"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+vst="$prefix/lib/vst"
+
+expected="$(printf '%s\n' .debug/TMX-2.so.debug .debug/TMX-5.so.debug TMX-2.so TMX-5.so \
+  tmx2_gfx/bg.png tmx2_gfx/lr.png tmx2_gfx/ms.png tmx2_gfx/sliderknob.png \
+  tmx5_gfx/bg.png tmx5_gfx/sliderknob.png tmx5_gfx/sur1.png tmx5_gfx/sur2.png)"
+actual="$(cd "$prefix" && find . -type f | sed 's#^\./lib/vst/##' | LC_ALL=C sort)"
+[ "$actual" = "$expected" ] || fail "installed files differ:"$'\n'"$actual"
+
+for name in TMX-5 TMX-2; do
+  so="$vst/$name.so"
+  [ -x "$so" ] || fail "$name.so is not executable"
+  readelf -S "$so" | grep -q '\.debug_info' && fail "$name.so carries debug information"
+  readelf --string-dump=.gnu_debuglink "$so" | grep -q "$name.so.debug" ||
+    fail "$name.so has no debug link to $name.so.debug"
+  readelf -S "$vst/.debug/$name.so.debug" | grep -q '\.debug_info' ||
+    fail "$name.so.debug holds no debug information"
+done
+
+# Same output, sample for sample, from the installed and the built library.
+for name in TMX-5:6 TMX-2:2; do
+  channels="${name#*:}" name="${name%:*}"
+  "$host" gen-signal "$prefix/in.wav" --channels "$channels" --seconds 1 >/dev/null
+  "$host" "$vst/$name.so" render "$prefix/in.wav" "$prefix/installed.wav" --param 0=0.3 >/dev/null
+  "$host" "$build/plugins/$name.so" render "$prefix/in.wav" "$prefix/built.wav" --param 0=0.3 \
+    >/dev/null
+  cmp -s "$prefix/installed.wav" "$prefix/built.wav" || fail "$name renders differently installed"
+done
+echo "install: ok"
