@@ -46,7 +46,20 @@ if [ ! -x build/bin/vsthost ] || [ ! -f build/plugins/TMX-5.so ] || [ ! -f build
   cmake --build build -j"$jobs" --target vsthost tmx5_plugin tmx2_plugin
 fi
 
-fail() { echo "test-windows: FAILED: $*" >&2; exit 1; }
+# Counted for the test command's summary: every test of the suites and every
+# check of this script; the last line is `N passed, M failed`.
+checks=0
+passed() { checks=$((checks + ${1:-1})); }
+fail() {
+  echo "test-windows: FAILED: $*" >&2
+  echo "$checks passed, 1 failed"
+  exit 1
+}
+# A line for the console as well, when the test command gives it one (fd 3).
+show() {
+  echo "$*"
+  if { true >&3; } 2>/dev/null; then echo "     $*" >&3; fi
+}
 work=build-win64/windows-test
 rm -rf "$work"
 mkdir -p "$work"
@@ -87,6 +100,7 @@ for png in sorted(pathlib.Path(sys.argv[2]).glob("*.png")):
 EOF
   [ -d "$(dirname "$dll")/$(basename "$gfx")_gfx" ] || fail "no _gfx folder beside $dll"
   echo "$dll: $format, exports $exports, imports $imports, aligned allocation, images as DATA resources"
+  passed
 done
 
 echo "-- Wine (64-bit, headless)"
@@ -120,8 +134,11 @@ EOF
 for suite in "${suites[@]}"; do
   filter=()
   [ "$suite" = vst/gui/tmx_gui_tests ] && filter=(--gtest_filter="-$wine_gdiplus_gaps")
-  "${wine[@]}" "build-win64/tests/$suite.exe" --gtest_brief=1 "${filter[@]}" </dev/null ||
-    fail "$suite under Wine"
+  output="$("${wine[@]}" "build-win64/tests/$suite.exe" --gtest_brief=1 "${filter[@]}" </dev/null)" ||
+    { echo "$output"; fail "$suite under Wine"; }
+  echo "$output"
+  count="$(tr -d '\r' <<<"$output" | sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\.$/\1/p')"
+  passed "${count:-0}"
 done
 
 host=(timeout 120 "${wine[@]}" build-win64/bin/vsthost.exe)
@@ -139,27 +156,32 @@ for plugin in TMX-5 TMX-2; do
   "${linux_host[@]}" "$so" info >"$work/$plugin-info-linux.txt"
   diff <(sed 1d "$work/$plugin-info-win.txt" | tr -d '\r') <(sed 1d "$work/$plugin-info-linux.txt") ||
     fail "$plugin: info differs from the Linux build"
+  passed
 
   "${host[@]}" "$dll" chunk save "$work/$plugin-win.chunk" "${params[@]}" </dev/null >/dev/null
   "${linux_host[@]}" "$so" chunk save "$work/$plugin-linux.chunk" "${params[@]}" >/dev/null
   cmp "$work/$plugin-win.chunk" "$work/$plugin-linux.chunk" ||
     fail "$plugin: chunk differs from the Linux build's"
+  passed
   "${host[@]}" "$dll" chunk load "$work/$plugin-linux.chunk" </dev/null | tr -d '\r' |
     grep -q 'param 0: .* value 0.400000' || fail "$plugin: chunk not restored"
+  passed
 
   "${host[@]}" "$dll" render "$input" "$work/$plugin-win.wav" "${params[@]}" </dev/null >/dev/null
   "${linux_host[@]}" "$so" render "$input" "$work/$plugin-linux.wav" "${params[@]}" >/dev/null
-  echo -n "$plugin render, Windows against Linux: "
-  scripts/compare_wav.py "$work/$plugin-win.wav" "$work/$plugin-linux.wav" ||
-    fail "$plugin: render differs from the Linux build's"
+  figure="$(scripts/compare_wav.py "$work/$plugin-win.wav" "$work/$plugin-linux.wav")" ||
+    fail "$plugin: render differs from the Linux build's: $figure"
+  show "$plugin render, Windows against Linux: $figure"
+  passed
 
   "${host[@]}" "$dll" editor "$work/$plugin-gdiplus.png" --redraws 3 </dev/null >/dev/null
   "${linux_host[@]}" "$so" editor "$work/$plugin-cairo.png" --redraws 3 >/dev/null
   # Same layout; only text rasterisation differs (measured: under 2% of the
   # pixels at all, under 0.5% by more than 16 of 255, mean difference 0.3).
-  echo -n "$plugin editor, GDI+ against cairo: "
-  scripts/compare_png.py "$work/$plugin-gdiplus.png" "$work/$plugin-cairo.png" \
-    --tolerance 16 --max-share 0.01 --max-mean 0.5 || fail "$plugin: GDI+ editor differs"
+  figure="$(scripts/compare_png.py "$work/$plugin-gdiplus.png" "$work/$plugin-cairo.png" \
+    --tolerance 16 --max-share 0.01 --max-mean 0.5)" || fail "$plugin: GDI+ editor differs: $figure"
+  show "$plugin editor, GDI+ against cairo: $figure"
+  passed
 done
 
 echo "-- Wine (64-bit) with a private Xvfb: TMX-2's editor in a real window"
@@ -182,6 +204,7 @@ drag+=" release 127,287; wait 3"
   tr -d '\r' >"$work/window.txt"
 grep -q 'param 0: .*display "-10.00"' "$work/window.txt" || fail "the drag did not reach -10 dB"
 grep -q 'param 7: .*display "M/S"' "$work/window.txt" || fail "the click did not switch to M/S"
-echo "window: threshold dragged to -10.00 dB, channel processing switched to M/S"
+show "real window: threshold dragged to -10.00 dB, channel processing switched to M/S"
+passed
 export DISPLAY="$saved_display"
-echo "Windows stage passed"
+echo "$checks passed, 0 failed"
