@@ -196,11 +196,11 @@ read -r -t 20 -u "$xvfb_fd" number || fail "Xvfb did not start"
 export DISPLAY=":$number"
 "$WINESERVER" -p
 # Hover over the threshold knob, press, drag left to -10 dB, release; then
-# click the M/S box.
+# click the M/S box. The command ends when the script has run (60 s bound).
 drag="move 305,48; wait 5; press 305,48; wait 3; move 280,48 left; wait 2; move 262,48 left;"
 drag+=" wait 3; release 262,48; wait 3; move 127,287; wait 5; press 127,287; wait 3;"
 drag+=" release 127,287; wait 3"
-"${host[@]}" build-win64/plugins/TMX-2.dll window --seconds 4 --mouse "$drag" </dev/null |
+"${host[@]}" build-win64/plugins/TMX-2.dll window --seconds 60 --mouse "$drag" </dev/null |
   tr -d '\r' >"$work/window.txt"
 grep -q 'param 0: .*display "-10.00"' "$work/window.txt" || fail "the drag did not reach -10 dB"
 grep -q 'param 7: .*display "M/S"' "$work/window.txt" || fail "the click did not switch to M/S"

@@ -5,8 +5,9 @@
 // effEditIdle called every kIdleMs until the window is closed, S seconds have
 // passed (0: no limit) or the process gets SIGINT/SIGTERM. Then effEditClose
 // before the window goes. A mouse script is sent to the editor's window as
-// the window system's own events, one step every kStepMs (wait N: N steps);
-// the parameters are printed when it has run.
+// the window system's own events, one step every kStepMs and two idle calls
+// (wait N: N steps); when it has run, the parameters are printed and the
+// command ends.
 #include "commands.h"
 #include "host_window.h"
 #include "mouse_script.h"
@@ -67,6 +68,7 @@ int RunWindow(const std::string& pluginPath, const std::vector<std::string>& arg
     auto nextStep = start + std::chrono::milliseconds(kStepMs);
     size_t stepIndex = 0;
     long idles = 0;
+    long idlesForStep = 0; // idle calls the next step waits for as well
     const char* reason = "closed by the window manager";
     bool failed = false;
     while (window->HandleEvents()) {
@@ -79,7 +81,7 @@ int RunWindow(const std::string& pluginPath, const std::vector<std::string>& arg
             reason = "stopped by signal";
             break;
         }
-        if (stepIndex < script.size() && now >= nextStep) {
+        if (stepIndex < script.size() && now >= nextStep && idles >= idlesForStep) {
             const MouseStep& step = script[stepIndex++];
             std::printf("mouse: %s\n", DescribeMouseStep(step).c_str());
             if (step.kind != MouseStep::kWait && !window->SendMouse(step)) {
@@ -89,10 +91,17 @@ int RunWindow(const std::string& pluginPath, const std::vector<std::string>& arg
             }
             const int steps = step.kind == MouseStep::kWait ? std::max(step.redraws, 1) : 1;
             nextStep = now + std::chrono::milliseconds(kStepMs * steps);
+            // On a slow machine the idle calls fall behind the clock: a step
+            // also waits for two of them per 40 ms, so that the plug-in
+            // redraws (and reads the mouse) in between.
+            idlesForStep = idles + 2 * steps;
             if (stepIndex == script.size()) {
                 window->HandleEvents(); // the last step reaches the editor first
                 plugin->EditorIdle();
                 PrintParameters(*plugin);
+                std::fflush(stdout);
+                reason = "mouse script done";
+                break;
             }
             std::fflush(stdout);
         }
