@@ -174,7 +174,12 @@ for plugin in TMX-5 TMX-2; do
   show "$plugin render, Windows against Linux: $figure"
   passed
 
-  "${host[@]}" "$dll" editor "$work/$plugin-gdiplus.png" --redraws 3 </dev/null >/dev/null
+  # From a copy alone in a folder, without its _gfx folder: the images come
+  # from the DLL's resources.
+  mkdir -p "$work/alone"
+  cp "$dll" "$work/alone/"
+  "${host[@]}" "$work/alone/$plugin.dll" editor "$work/$plugin-gdiplus.png" --redraws 3 \
+    </dev/null >/dev/null
   "${linux_host[@]}" "$so" editor "$work/$plugin-cairo.png" --redraws 3 >/dev/null
   # Same layout; only text rasterisation differs (measured: under 2% of the
   # pixels at all, under 0.5% by more than 16 of 255, mean difference 0.3).

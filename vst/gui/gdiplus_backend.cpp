@@ -250,11 +250,11 @@ bool writePng(const Image* image, const char* path) {
 }
 
 bool findModuleResource(int number, const char* name, const unsigned char** data, size_t* size) {
+    // Resource numbers are 16-bit; 0 is a number like any other here.
+    if (!name && (number < 0 || number > 0xffff)) return false;
     const HMODULE module = kitModule();
-    HRSRC found = FindResourceA(
-        module, name ? name : MAKEINTRESOURCEA(static_cast<WORD>(number & 0xffff)), "DATA");
-    if (!found || (!name && (number < 0 || number > 0xffff))) return false;
-    HGLOBAL loaded = LoadResource(module, found);
+    HRSRC found = FindResourceA(module, name ? name : MAKEINTRESOURCEA(number), "DATA");
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
     const void* bytes = loaded ? LockResource(loaded) : nullptr;
     if (!bytes) return false;
     *data = static_cast<const unsigned char*>(bytes);
