@@ -2,11 +2,13 @@
 # The Windows stage of the test command: cross-builds the DLLs, the test host
 # and the suites that need no window system, then
 # - checks every DLL statically: machine type, exactly the three entry points,
-#   imports from system DLLs only, the images as "DATA" resources;
+#   imports from system DLLs only, aligned allocation, the images as "DATA"
+#   resources;
 # - runs under Wine (64-bit, no display) the test suites, and the Windows test
-#   host on the 64-bit DLLs: info, a chunk saved and restored, a render
-#   compared sample for sample with the Linux build's, and each editor
-#   rendered offscreen through GDI+, compared with the cairo render;
+#   host on the 64-bit DLLs: info and a chunk as the Linux build's, the chunk
+#   restored, a render compared sample for sample with the Linux build's, and
+#   each editor rendered offscreen through GDI+ by a DLL alone in a folder,
+#   compared with the cairo render;
 # - opens TMX-2's editor in a real window on a private Xvfb, drags the
 #   threshold fader with synthesized mouse messages and reads the parameter
 #   back.
