@@ -420,17 +420,17 @@ struct CDrawContext::Impl {
     Gdiplus::Font* currentFont() {
         if (!gdiFont && family)
             gdiFont.reset(new Gdiplus::Font(family, static_cast<Gdiplus::REAL>(font->getSize()),
-                                            gdiStyleOf(font->getStyle()), Gdiplus::UnitPixel));
+                                            platform::gdiStyle(font->getStyle()),
+                                            Gdiplus::UnitPixel));
         return gdiFont && gdiFont->GetLastStatus() == Gdiplus::Ok ? gdiFont.get() : nullptr;
     }
-    static int gdiStyleOf(int32_t style) { return platform::gdiStyle(style); }
 
     // Ascent and descent of the current font in pixels.
     void fontExtents(double& ascent, double& descent) {
         ascent = descent = 0;
         Gdiplus::Font* f = currentFont();
         if (!f) return;
-        const int style = gdiStyleOf(font->getStyle());
+        const int style = platform::gdiStyle(font->getStyle());
         const double em = family->GetEmHeight(style);
         if (em <= 0) return;
         ascent = font->getSize() * family->GetCellAscent(style) / em;
@@ -440,6 +440,9 @@ struct CDrawContext::Impl {
     double advance(const std::wstring& text) {
         Gdiplus::Font* f = currentFont();
         if (!f || text.empty() || !graphics) return 0;
+        // Unhinted advances, whatever the last text drawn, so that widths stay
+        // proportional to the size.
+        graphics->SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
         Gdiplus::RectF bounds;
         graphics->MeasureString(text.c_str(), static_cast<INT>(text.size()), f,
                                 Gdiplus::PointF(0, 0), &textFormat(), &bounds);
