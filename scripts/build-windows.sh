@@ -1,24 +1,14 @@
 #!/usr/bin/env bash
 # Builds TMX-5 and TMX-2 as Windows DLLs, 64-bit into build-win64/plugins/ and
 # 32-bit into build-win32/plugins/, each with its _gfx folders, with Debian's
-# mingw-w64 (installed first when missing). Further arguments are extra
-# targets of the 64-bit build (the Windows test stage adds the test host and
-# the test suites).
+# mingw-w64 (installed first when missing, with what the Windows tests need).
+# Further arguments are extra targets of the 64-bit build (the Windows test
+# stage adds the test host and the test suites).
 #   scripts/build-windows.sh [target...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
-fi
+scripts/install-deps.sh windows
 
 jobs="${TMX_JOBS:-$(nproc)}"
 launcher=()

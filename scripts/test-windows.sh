@@ -20,18 +20,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${1:-$(nproc)}"
 export TMX_JOBS="$jobs"
-
-packages=(wine64 xvfb fonts-liberation fonts-dejavu-core python3 libgtest-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
-fi
+scripts/install-deps.sh # for the Linux build compared against; build-windows.sh adds the rest
 
 suites=(runtime/runtime_tests dsp/dsp_tests effects/effects_core_tests effects/tmx5_tests
   effects/tmx2_tests vst/adapter_tests vst/editor_tests vst/gui/tmx_gui_tests)

@@ -1,10 +1,10 @@
 // Win32 back end of the platform interface.
 #include "runtime/platform/platform.h"
+#include "runtime/platform/platform_testing.h"
 
 #include <windows.h>
 
 #include <ctime>
-#include <mutex>
 
 namespace {
 
@@ -25,24 +25,6 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
 namespace platform {
 namespace {
 
-std::mutex& TestingMutex() {
-    static std::mutex m;
-    return m;
-}
-std::string& TestingModuleName() {
-    static std::string name;
-    return name;
-}
-std::string& TestingLogPath() {
-    static std::string path;
-    return path;
-}
-
-std::string Cut(std::string name) {
-    if (name.size() > static_cast<size_t>(kMaxModulePath - 1)) name.resize(kMaxModulePath - 1);
-    return name;
-}
-
 // In an executable (the tests) no DllMain runs: then the module is the one
 // that holds this code.
 HMODULE ModuleHoldingThisCode() {
@@ -60,10 +42,8 @@ void* ModuleHandle() {
 }
 
 std::string ModuleFileName(void* handle) {
-    {
-        std::lock_guard<std::mutex> lock(TestingMutex());
-        if (!TestingModuleName().empty()) return Cut(TestingModuleName());
-    }
+    std::string testing;
+    if (ModuleNameForTesting(testing)) return testing;
     if (!handle) return std::string();
     char name[kMaxModulePath] = {};
     const DWORD length = GetModuleFileNameA(static_cast<HMODULE>(handle), name, kMaxModulePath);
@@ -73,24 +53,13 @@ std::string ModuleFileName(void* handle) {
                        length < static_cast<DWORD>(kMaxModulePath) ? length : kMaxModulePath - 1);
 }
 
-void SetModuleFileNameForTesting(const std::string& name) {
-    std::lock_guard<std::mutex> lock(TestingMutex());
-    TestingModuleName() = name;
-}
-
 // The system takes '\' and '/' alike.
 std::string FileSystemPath(const std::string& path) {
     return path;
 }
 
 std::string DebugLogPath() {
-    std::lock_guard<std::mutex> lock(TestingMutex());
-    return TestingLogPath().empty() ? std::string("\\lorq.log.txt") : TestingLogPath();
-}
-
-void SetDebugLogPathForTesting(const std::string& path) {
-    std::lock_guard<std::mutex> lock(TestingMutex());
-    TestingLogPath() = path;
+    return DebugLogPathOr("\\lorq.log.txt");
 }
 
 void ListPlainFiles(const std::string& folder, std::vector<std::string>& names) {
