@@ -5,6 +5,7 @@
 #   vst, vst/gui       the platform layer, never the runtime or the binding
 #   runtime            the platform layer and the flat API headers of vst/
 #   effects            as the runtime; a plug-in's entry source also the entry point
+#   effects/common/dsp only itself: the compressor's numbers know no runtime
 set(flat_api
   vst/bitmaps.h vst/drawing.h vst/host_services.h vst/vest_api.h vst/vest_callbacks.h
   vst/vest_editor_api.h vst/vst2_abi.h)
@@ -49,8 +50,9 @@ endforeach()
 check_layer(platform "runtime/platform" "^runtime/platform/")
 check_layer(vst "vst;vst/gui" "^runtime/platform/;^vst/[a-z0-9_]+\\.h$;^vst/gui/")
 check_layer(runtime "runtime;runtime/dsp" "^runtime/;${flat_patterns}")
-check_layer(effects "effects/common;effects/surround;effects/stereo"
+check_layer(effects "effects/common/glue;effects/common/editor;effects/surround;effects/stereo"
   "^runtime/;^effects/;${flat_patterns}")
+check_layer(dsp "effects/common/dsp" "^effects/common/dsp/")
 
 if(failures)
   list(JOIN failures "\n  " text)

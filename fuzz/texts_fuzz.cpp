@@ -57,9 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 4: {
             const vst2::int32 opcodes[] = {vst2::effGetParamName, vst2::effGetParamLabel,
                                            vst2::effGetParamDisplay};
-            Guarded(vst2::kMaxParamTextLen, true, [&](char* text) {
-                plugin.Dispatch(opcodes[action % 10 - 2], index, 0, text);
-            });
+            const int sizes[] = {vst2::kParamNameLen, vst2::kParamLabelLen, vst2::kParamDisplayLen};
+            Guarded(sizes[action % 10 - 2], true,
+                    [&](char* text) { plugin.Dispatch(opcodes[action % 10 - 2], index, 0, text); });
             break;
         }
         case 5:

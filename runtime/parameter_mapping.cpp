@@ -4,6 +4,21 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+void CopyCut(char* text, size_t size, const char* from, size_t fromLength) {
+    if (!text || size == 0) return;
+    const size_t length = fromLength < size - 1 ? fromLength : size - 1;
+    if (length > 0) std::memcpy(text, from, length);
+    text[length] = 0;
+}
+void CopyCut(char* text, size_t size, const std::string& from) {
+    CopyCut(text, size, from.data(), from.size());
+}
+
+} // namespace
 
 int32_t CSkarvelDescription::AddSlider(int32_t number, double* bound, double defaultValue,
                                        double minimum, double maximum, double step,
@@ -63,14 +78,21 @@ void CSkarvelDescription::SetParameter(int32_t index, double value) {
 }
 
 std::string CSkarvelDescription::GetParameterDisplay(int32_t index) const {
+    char text[400];
+    WriteParameterDisplay(index, text, sizeof text);
+    return text;
+}
+
+void CSkarvelDescription::WriteParameterDisplay(int32_t index, char* text, size_t size) const {
+    if (!text || size == 0) return;
+    text[0] = 0;
     const SliderDef* def = Definition(index);
-    if (!def) return std::string();
+    if (!def) return;
     const double v = sliders[def->number];
     const size_t n = def->choices.size();
     if (n == 0) {
-        char text[400];
-        std::snprintf(text, sizeof text, "%.2f", v);
-        return text;
+        std::snprintf(text, size, "%.2f", v);
+        return;
     }
     const double quotient =
         (v - def->minimum) * static_cast<double>(n - 1) / (def->maximum - def->minimum);
@@ -78,7 +100,7 @@ std::string CSkarvelDescription::GetParameterDisplay(int32_t index) const {
     int64_t choice = 0;
     if (quotient >= 0.0 && quotient < 2147483648.0) choice = static_cast<int64_t>(quotient);
     if (choice > static_cast<int64_t>(n) - 1) choice = static_cast<int64_t>(n) - 1;
-    return def->choices[static_cast<size_t>(choice)];
+    CopyCut(text, size, def->choices[static_cast<size_t>(choice)]);
 }
 
 std::string CSkarvelDescription::GetParameterName(int32_t index) const {
@@ -89,4 +111,20 @@ std::string CSkarvelDescription::GetParameterName(int32_t index) const {
 std::string CSkarvelDescription::GetParameterLabel(int32_t index) const {
     const SliderDef* def = Definition(index);
     return def ? def->label : std::string();
+}
+
+void CSkarvelDescription::WriteParameterName(int32_t index, char* text, size_t size) const {
+    const SliderDef* def = Definition(index);
+    if (def)
+        CopyCut(text, size, def->name);
+    else
+        CopyCut(text, size, "", 0);
+}
+
+void CSkarvelDescription::WriteParameterLabel(int32_t index, char* text, size_t size) const {
+    const SliderDef* def = Definition(index);
+    if (def)
+        CopyCut(text, size, def->label);
+    else
+        CopyCut(text, size, "", 0);
 }

@@ -5,6 +5,7 @@
 #include "vst/vest_editor_api.h"
 
 #include <cstring>
+#include <new>
 
 TSkarvel::TSkarvel() { FftEnsureInit(); }
 
@@ -54,12 +55,21 @@ int32_t TSkarvel::SaveChunk(void** data, bool) {
 
 int32_t TSkarvel::LoadChunk(const void* data, int32_t byteSize, bool) {
     CSkarvelFile& record = ChunkRecord();
+    // The chunk is copied before the record is emptied: a host may hand back
+    // the very pointer SaveChunk gave it, which points into the record. The
+    // two buffers swap, so both keep their capacity for the next restore.
+    size_t count = data && byteSize >= 4 ? static_cast<size_t>(byteSize) / sizeof(float) : 0;
+    try {
+        incomingChunk.resize(count);
+    } catch (const std::bad_alloc&) {
+        count = 0; // too large to hold: restores nothing
+        incomingChunk.clear();
+    }
+    if (count > 0) std::memcpy(incomingChunk.data(), data, count * sizeof(float));
     record.Reset();
     record.mode = CSkarvelFile::kRead;
-    if (!data || byteSize < 4) return byteSize; // nothing a restore could read
-    const size_t count = static_cast<size_t>(byteSize) / sizeof(float);
-    record.data.resize(count);
-    std::memcpy(record.data.data(), data, count * sizeof(float));
+    record.data.swap(incomingChunk);
+    if (count == 0) return byteSize; // nothing a restore could read
     double marker = 0.0;
     record.TransferValue(marker);
     if (marker != static_cast<double>(kChunkMarker)) return byteSize;

@@ -17,9 +17,12 @@
 #include "runtime/slider_def.h"
 #include "runtime/string_tables.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 class CVeST;
@@ -30,6 +33,30 @@ constexpr int32_t kSampleCount = 64;
 class CSkarvelVeST : public CSkarvelMemory {
   public:
     CVeST* adapter = nullptr; // set by the entry point once the adapter exists
+
+    // Whether the calling thread is inside one of this effect's process calls:
+    // hooks that would do heavy work or wait for a lock defer it instead.
+    bool OnAudioThread() const {
+        return audioThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
+    }
+    // Marks the calling thread as inside a process call for the scope's life.
+    class AudioThreadScope {
+      public:
+        explicit AudioThreadScope(CSkarvelVeST& effectIn) : effect(effectIn) {
+            effect.audioThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+        }
+        ~AudioThreadScope() {
+            effect.audioThread.store(std::thread::id(), std::memory_order_relaxed);
+        }
+        AudioThreadScope(const AudioThreadScope&) = delete;
+        AudioThreadScope& operator=(const AudioThreadScope&) = delete;
+
+      private:
+        CSkarvelVeST& effect;
+    };
+
+  private:
+    std::atomic<std::thread::id> audioThread{};
 };
 
 class CSkarvelSliders : public CSkarvelVeST {
@@ -73,6 +100,11 @@ class CSkarvelDescription : public CSkarvelSamples {
     std::string GetParameterDisplay(int32_t index) const;
     std::string GetParameterName(int32_t index) const;
     std::string GetParameterLabel(int32_t index) const;
+    // The same three texts written into text[0..size - 1], cut and
+    // zero-terminated; nothing is allocated, so any thread may ask.
+    void WriteParameterDisplay(int32_t index, char* text, size_t size) const;
+    void WriteParameterName(int32_t index, char* text, size_t size) const;
+    void WriteParameterLabel(int32_t index, char* text, size_t size) const;
 
   private:
     const SliderDef* Definition(int32_t index) const;
@@ -144,6 +176,9 @@ class TSkarvel : public CSkarvelMouse {
 
     int32_t lastRedrawClock = 0;
     int32_t initCount = 0;
+
+  private:
+    std::vector<float> incomingChunk; // LoadChunk's copy of the host's bytes
 };
 
 // The chunk marker: the first float of every state chunk.

@@ -11,9 +11,8 @@ double& CSkarvelMemory::Cell(int32_t index) {
     if (!page) {
         page = new (std::nothrow) double[kPageCells]();
         if (!page) {
-            static double dummy;
-            dummy = 0.0;
-            return dummy;
+            fallbackCell = 0.0;
+            return fallbackCell;
         }
         ++pageCount;
     }

@@ -22,8 +22,9 @@ class CSkarvelMemory {
     CSkarvelMemory(const CSkarvelMemory&) = delete;
     CSkarvelMemory& operator=(const CSkarvelMemory&) = delete;
 
-    // Reference to the cell at index; makes its page when missing. Never fails
-    // (answers a shared dummy cell only if the page cannot be allocated).
+    // Reference to the cell at index; makes its page when missing. Never fails:
+    // when the page cannot be made it answers this object's own fallback cell,
+    // set to 0 on each such answer (so no other instance or thread shares it).
     double& Cell(int32_t index);
 
     // The page holding index, or null when it was never touched.
@@ -41,4 +42,5 @@ class CSkarvelMemory {
     // existing page is one load instead of an ordered-map search.
     std::unique_ptr<double*[]> pages;
     int32_t pageCount = 0;
+    double fallbackCell = 0.0;
 };

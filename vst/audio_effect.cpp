@@ -8,7 +8,8 @@ using namespace vst2;
 namespace {
 
 // Texts are produced into a generous scratch buffer, then handed to the host
-// cut to the size the interface documents for that request.
+// cut to the size the interface documents for that request (for parameter
+// texts, the larger sizes plug-ins commonly write and hosts allow).
 constexpr int kScratchLen = 256;
 
 struct TextScratch {
@@ -153,10 +154,18 @@ intptr AudioEffect::dispatcher(int32 opcode, int32 index, intptr value, void* pt
     case effGetParamDisplay:
     case effGetParamName:
         if (!ptr) return 0;
-        if (opcode == effGetParamLabel) getParameterLabel(index, scratch.text);
-        if (opcode == effGetParamDisplay) getParameterDisplay(index, scratch.text);
-        if (opcode == effGetParamName) getParameterName(index, scratch.text);
-        scratch.CopyTo(ptr, kMaxParamTextLen);
+        if (opcode == effGetParamLabel) {
+            getParameterLabel(index, scratch.text);
+            scratch.CopyTo(ptr, kParamLabelLen);
+        }
+        if (opcode == effGetParamDisplay) {
+            getParameterDisplay(index, scratch.text);
+            scratch.CopyTo(ptr, kParamDisplayLen);
+        }
+        if (opcode == effGetParamName) {
+            getParameterName(index, scratch.text);
+            scratch.CopyTo(ptr, kParamNameLen);
+        }
         return 0;
     case effSetSampleRate:
         // A rate that is not a positive number would poison every time constant.

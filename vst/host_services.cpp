@@ -82,6 +82,28 @@ int32_t VeSTSetParameterAutomated(CVeST* adapter, int32_t index, double value) {
     return 1;
 }
 
+int32_t VeSTGetCurrentProcessLevel(CVeST* adapter) {
+    return adapter ? static_cast<int32_t>(adapter->callHost(audioMasterGetCurrentProcessLevel)) : 0;
+}
+
+int32_t VeSTBeginEdit(CVeST* adapter, int32_t index) {
+    if (!adapter) return 0;
+    adapter->callHost(audioMasterBeginEdit, index);
+    return 1;
+}
+
+int32_t VeSTAutomate(CVeST* adapter, int32_t index, double value) {
+    if (!adapter) return 0;
+    adapter->callHost(audioMasterAutomate, index, 0, nullptr, static_cast<float>(value));
+    return 1;
+}
+
+int32_t VeSTEndEdit(CVeST* adapter, int32_t index) {
+    if (!adapter) return 0;
+    adapter->callHost(audioMasterEndEdit, index);
+    return 1;
+}
+
 bool VeSTSendSysex(CVeST* adapter, int32_t deltaFrames, char* dump, int32_t dumpBytes) {
     if (!adapter) return false;
     VstMidiSysexEvent event;

@@ -3,6 +3,7 @@
 #include "vst/offscreen_editor.h"
 #include "vst/vest_fonts.h"
 
+#include <cmath>
 #include <cstring>
 
 using namespace vst2;
@@ -128,14 +129,28 @@ intptr CVeST::canDo(const char* text) {
     return -1;
 }
 
-// Parameter names are longer than the 8 bytes of the name request; hosts that
-// ask for the properties get the whole name.
+// The properties carry the whole name, and for every slider its step as the
+// host's 0..1 moves it; a slider of two choices is a switch. The range stays
+// the host's 0..1 (no integer range), so hosts keep writing 0..1 values.
 bool CVeST::getParameterProperties(int32 index, VstParameterProperties* p) {
     if (!callbacks.getParameterName || index < 0 || index >= cEffect.numParams) return false;
     char name[kCallbackTextLen] = {};
     callbacks.getParameterName(this, index, name);
     std::memset(p, 0, sizeof *p);
     std::memcpy(p->label, name, strnlen(name, sizeof p->label - 1));
+    VeSTParameterSteps steps;
+    if (!callbacks.getParameterSteps || !callbacks.getParameterSteps(this, index, &steps))
+        return true;
+    if (steps.choices == 2) p->flags |= kVstParameterIsSwitch;
+    const double range = steps.maximum - steps.minimum;
+    if (steps.step > 0.0 && range > 0.0 && std::isfinite(range) && steps.step <= range) {
+        const double step = steps.step / range;
+        const double large = step * 10.0 < 1.0 ? step * 10.0 : 1.0;
+        p->flags |= kVstParameterUsesFloatStep;
+        p->stepFloat = static_cast<float>(step);
+        p->smallStepFloat = static_cast<float>(step);
+        p->largeStepFloat = static_cast<float>(large);
+    }
     return true;
 }
 
@@ -147,10 +162,20 @@ CVeST* VeSTCreate(TSkarvel* effect, const VeSTCallbacks* table, HostCallback hos
                   int32_t programs, int32_t params) {
     if (!host || !table) return nullptr;
     if (host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
-    CVeST* adapter = new CVeST(effect, *table, host, programs, params);
-    adapter->canProcessReplacing(true);
-    adapter->canDoubleReplacing(true);
-    if (adapter->callbacks.configure) adapter->callbacks.configure(adapter);
+    CVeST* adapter = nullptr;
+    try {
+        adapter = new CVeST(effect, *table, host, programs, params);
+        adapter->canProcessReplacing(true);
+        adapter->canDoubleReplacing(true);
+        if (adapter->callbacks.configure) adapter->callbacks.configure(adapter);
+    } catch (...) {
+        // Out of memory: no adapter, and the effect stays the caller's.
+        if (adapter) {
+            adapter->effect = nullptr;
+            delete adapter;
+        }
+        return nullptr;
+    }
     return adapter;
 }
 

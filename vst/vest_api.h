@@ -13,7 +13,7 @@ class CVeST;
 class TSkarvel; // the effect object; the adapter only holds and hands back its address
 
 // Makes an adapter for the effect, or answers null when the host answers 0 to
-// its version request.
+// its version request or memory runs out (the effect then stays the caller's).
 CVeST* VeSTCreate(TSkarvel* effect, const VeSTCallbacks* table, vst2::HostCallback host,
                   int32_t programs, int32_t params);
 

@@ -6,6 +6,16 @@
 
 class CVeST;
 
+// How a parameter moves: its range and step in its own units, and how many
+// named choices it has (0 for a number).
+struct VeSTParameterSteps {
+    double minimum = 0.0;
+    double maximum = 0.0;
+    double step = 0.0;
+    int32_t choices = 0;
+};
+
+// clang-format off
 struct VeSTCallbacks {
     void (*configure)(CVeST*);                                      // 0
     void (*destroy)(CVeST*);                                        // 1
@@ -37,10 +47,13 @@ struct VeSTCallbacks {
                                    int32_t frames);                                  // 26
     int32_t (*getChunk)(CVeST*, void** data, int32_t isPreset);                      // 27
     int32_t (*setChunk)(CVeST*, void* data, int32_t byteSize, int32_t isPreset);     // 28
+    // Answers 1 and fills `steps` for a defined parameter, else 0.
+    int32_t (*getParameterSteps)(CVeST*, int32_t index, VeSTParameterSteps* steps); // 29
 };
+// clang-format on
 
 // Text buffers handed to the text entries hold at least this many bytes; the
 // adapter cuts what reaches the host to the sizes the interface documents.
 constexpr int kCallbackTextLen = 256;
 
-static_assert(sizeof(VeSTCallbacks) == 29 * sizeof(void (*)()), "29 entries");
+static_assert(sizeof(VeSTCallbacks) == 30 * sizeof(void (*)()), "30 entries");

@@ -137,9 +137,13 @@ enum HostOpcode : int32 {
     audioMasterEndEdit = 44,
 };
 
-// Documented text sizes, terminator included. Hosts are never asked how large
-// their buffers are, so nothing longer is ever written.
-constexpr int kMaxParamTextLen = 8;
+// Text sizes, terminator included. Hosts are never asked how large their
+// buffers are, so nothing longer is ever written. Parameter texts: what
+// plug-ins commonly write and hosts allow for, names of up to 16 characters,
+// labels and displays of up to 24.
+constexpr int kParamNameLen = 17;
+constexpr int kParamLabelLen = 25;
+constexpr int kParamDisplayLen = 25;
 constexpr int kMaxProgNameLen = 24;
 constexpr int kMaxEffectNameLen = 32;
 constexpr int kMaxVendorStrLen = 64;
@@ -218,6 +222,14 @@ struct VstMidiSysexEvent {
     intptr resvd1;
     char* sysexDump;
     intptr resvd2;
+};
+
+// VstParameterProperties flags.
+enum ParameterFlags : int32 {
+    kVstParameterIsSwitch = 1 << 0,
+    kVstParameterUsesIntegerMinMax = 1 << 1,
+    kVstParameterUsesFloatStep = 1 << 2,
+    kVstParameterUsesIntStep = 1 << 3,
 };
 
 struct VstParameterProperties {

@@ -1,5 +1,6 @@
 #include "effects/stereo/tmx2_effect.h"
 
+#include "effects/stereo/tmx2_layout.h"
 #include "runtime/script_value.h"
 
 #include <cmath>
@@ -22,12 +23,14 @@ const tmx::SliderRow kSliderTable[10] = {
 
 namespace {
 
+// clang-format off
 const tmx::StringRow kStringTable[] = {
     {10000, "Build 170206"}, {10001, "Courier New"}, {10002, "%.2f"}, {10014, "%.1f"},
     {10015, "Arial"},        {10016, "dB"},          {10018, "ms"},   {10020, "ms"},
     {10022, ":1"},           {10024, "dB"},          {10026, ""},     {10028, ""},
     {10031, "%"},            {10033, "dB"},          {10035, "Arial"}, {10036, "Arial"},
 };
+// clang-format on
 
 const char* const kImageNames[] = {"tmx2_gfx\\bg.png", "tmx2_gfx\\sliderknob.png",
                                    "tmx2_gfx\\lr.png", "tmx2_gfx\\ms.png"};
@@ -49,16 +52,12 @@ TSkarvelEffect::TSkarvelEffect() : EffectBase(kTables) {
     productString = "TMX-2 Stereo Blended Bus Compactor";
     programName = "TMX-2 Stereo Blended Bus Compactor";
     uniqueId = ('T' << 24) | ('M' << 16) | ('X' << 8) | '2';
-    editorWidth = 500;
-    editorHeight = 400;
+    editorWidth = kEditorLayout.width;
+    editorHeight = kEditorLayout.height;
 }
 
 void TSkarvelEffect::LayOutMeters() {
-    meterLayout.meterTop = 6.0;
-    const double columnX[2 * kChannels] = {420, 420, 440, 440};
-    for (int bar = 0; bar < 2 * kChannels; ++bar) meterLayout.meterColumnX[bar] = columnX[bar];
-    meterLayout.readoutCentreX[0] = 416.0;
-    meterLayout.readoutCentreX[1] = 444.0;
+    tmx::LayOutMeters(meterLayout, kEditorLayout.meters);
 }
 
 void TSkarvelEffect::DeriveOwnValues(Settings& next) {

@@ -3,22 +3,17 @@
 // that mixes the detector inputs, one gain table over the absolute level with
 // the threshold built in, and one output gain.
 //
-// Threads: as every compressor (effects/common/compressor_effect.h).
+// Threads: as every compressor (effects/common/glue/compressor_effect.h).
 #pragma once
 
-#include "effects/common/compressor_effect.h"
+#include "effects/common/glue/compressor_effect.h"
+#include "effects/stereo/tmx2_controls.h"
 
 #include <cstdint>
 
 namespace tmx2 {
 
-constexpr int kChannels = 2;
 constexpr int32_t kTableSize = 1001;
-
-enum Slider {
-    kThreshold = 1, kAttack = 2, kRelease = 3, kRatio = 4, kKnee = 5, kRmsPeakRatio = 6,
-    kRmsTime = 7, kChannelProcessing = 8, kChannelLink = 9, kOutput = 10,
-};
 
 extern const tmx::SliderRow kSliderTable[10];
 
@@ -60,6 +55,7 @@ using EffectBase = tmx::CompressorEffect<TSkarvelEffect, kChannels, Settings, De
 class TSkarvelEffect : public EffectBase {
   public:
     TSkarvelEffect();
+    ~TSkarvelEffect() override { StopDeferredBuilds(); }
 
     void OnSample() override;
     void OnGfx() override; // the editor (tmx2_editor.cpp), editor's thread

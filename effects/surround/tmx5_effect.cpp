@@ -1,5 +1,6 @@
 #include "effects/surround/tmx5_effect.h"
 
+#include "effects/surround/tmx5_layout.h"
 #include "runtime/script_value.h"
 
 #include <cmath>
@@ -27,6 +28,7 @@ const tmx::SliderRow kSliderTable[15] = {
 
 namespace {
 
+// clang-format off
 const tmx::StringRow kStringTable[] = {
     {10000, "Build 170206"}, {10001, "Courier New"}, {10002, "%.2f"}, {10014, "%.1f"},
     {10015, "Arial"},        {10016, "dB"},          {10018, "dB"},   {10020, "dB"},
@@ -35,6 +37,7 @@ const tmx::StringRow kStringTable[] = {
     {10039, "dB"},           {10041, "dB"},          {10043, "dB"},   {10045, "Arial"},
     {10046, "Arial"},
 };
+// clang-format on
 
 const char* const kImageNames[] = {"tmx5_gfx\\bg.png", "tmx5_gfx\\sliderknob.png",
                                    "tmx5_gfx\\sur1.png", "tmx5_gfx\\sur2.png"};
@@ -60,16 +63,12 @@ TSkarvelEffect::TSkarvelEffect() : EffectBase(kTables) {
     productString = "TMX-5 5.1 Blended Bus Compactor";
     programName = "TMX-5 5.1 Blended Bus Compactor";
     uniqueId = ('T' << 24) | ('M' << 16) | ('X' << 8) | '5';
-    editorWidth = 590;
-    editorHeight = 450;
+    editorWidth = kEditorLayout.width;
+    editorHeight = kEditorLayout.height;
 }
 
 void TSkarvelEffect::LayOutMeters() {
-    meterLayout.meterTop = 5.0;
-    for (int bar = 0; bar < 2 * kChannels; ++bar)
-        meterLayout.meterColumnX[bar] = 420.0 + 20.0 * (bar / 2);
-    for (int column = 0; column < kChannels; ++column)
-        meterLayout.readoutCentreX[column] = 420.0 + 20.0 * column;
+    tmx::LayOutMeters(meterLayout, kEditorLayout.meters);
 }
 
 void TSkarvelEffect::DeriveOwnValues(Settings& next) {

@@ -3,22 +3,21 @@
 // (L/R, C, LFE, Ls/Rs) with their own thresholds and output gains, and the
 // "SMPTE ITU" / "FILM" channel orders.
 //
-// Threads: as every compressor (effects/common/compressor_effect.h).
+// Threads: as every compressor (effects/common/glue/compressor_effect.h).
 #pragma once
 
-#include "effects/common/compressor_effect.h"
+#include "effects/common/glue/compressor_effect.h"
+#include "effects/surround/tmx5_controls.h"
 
 #include <cstdint>
 
 namespace tmx5 {
 
-constexpr int kChannels = 6;
 constexpr int kGroups = 4;
 constexpr int32_t kTableSize = 39000;
 using tmx::kTableBase;
 
-// Channels in detector order, and the group each belongs to.
-enum Channel { kL, kR, kC, kLFE, kLs, kRs };
+// The group each channel belongs to.
 enum Group { kGroupLR, kGroupC, kGroupLFE, kGroupLsRs };
 constexpr int kChannelGroup[kChannels] = {kGroupLR, kGroupLR, kGroupC, kGroupLFE, kGroupLsRs,
                                           kGroupLsRs};
@@ -26,13 +25,6 @@ constexpr int kChannelGroup[kChannels] = {kGroupLR, kGroupLR, kGroupC, kGroupLFE
 constexpr int kSmpteItuPosition[kChannels] = {0, 1, 2, 3, 4, 5};
 constexpr int kFilmPosition[kChannels] = {0, 2, 1, 5, 3, 4};
 
-// Slider numbers.
-enum Slider {
-    kThresholdLR = 1, kThresholdC = 2, kThresholdLFE = 3, kThresholdLsRs = 4,
-    kAttack = 6, kRelease = 7, kRatio = 8, kKnee = 9, kRmsPeakRatio = 10, kRmsTime = 11,
-    kChannelMode = 12,
-    kOutputLR = 14, kOutputC = 15, kOutputLFE = 16, kOutputLsRs = 17,
-};
 constexpr int kThresholdSlider[kGroups] = {kThresholdLR, kThresholdC, kThresholdLFE,
                                            kThresholdLsRs};
 constexpr int kOutputSlider[kGroups] = {kOutputLR, kOutputC, kOutputLFE, kOutputLsRs};
@@ -63,6 +55,7 @@ using EffectBase = tmx::CompressorEffect<TSkarvelEffect, kChannels, Settings, De
 class TSkarvelEffect : public EffectBase {
   public:
     TSkarvelEffect();
+    ~TSkarvelEffect() override { StopDeferredBuilds(); }
 
     void OnSample() override;
     void OnGfx() override; // the editor (tmx5_editor.cpp), editor's thread

@@ -52,8 +52,67 @@ template <class Effect> class EditorHost : public tmxtest::PluginInstance<Effect
                               const_cast<char*>(path.c_str())) == 1;
     }
 
+    // The pixels of the rectangle [x0, x1) x [y0, y1), row by row.
+    std::vector<VSTGUI::CColor> Pixels(int x0, int y0, int x1, int y1) {
+        std::vector<VSTGUI::CColor> pixels;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                pixels.push_back(this->Pixel(x, y));
+        return pixels;
+    }
+    // How many pixels of the rectangle differ from `other` (taken with Pixels).
+    int CountDiffering(int x0, int y0, int x1, int y1, const std::vector<VSTGUI::CColor>& other) {
+        const std::vector<VSTGUI::CColor> now = Pixels(x0, y0, x1, y1);
+        int count = 0;
+        for (size_t i = 0; i < now.size() && i < other.size(); ++i)
+            count += !(now[i] == other[i]);
+        return count;
+    }
+
     bool opened = false;
 };
+
+// A host value beyond a fader's range: opening and redrawing the editor keeps
+// it (value, chunk, host read, derived values, another fader's recomputation),
+// draws the knob at the fader's end with a text unlike that of the end value,
+// and only a drag of that fader itself replaces it. `index` is the slider's
+// parameter, `rowY` its fader's top (x 120, w 200, range ending at `end`).
+template <class Effect>
+void ExpectOutOfRangeHostValueKept(EditorHost<Effect>& host, int index, int slider, double rowY,
+                                   double end, double otherFaderY) {
+    Effect& e = *host.effect;
+    host.record->setParameter(host.record, index, 1.0f);
+    const double hostValue = e.sliders[slider];
+    ASSERT_GT(hostValue, end);
+    host.Redraw();
+    EXPECT_EQ(e.sliders[slider], hostValue);
+    EXPECT_EQ(e.sliderCopy[slider], hostValue);
+    EXPECT_EQ(e.editor.parametersChanged, 0.0);
+    EXPECT_EQ(host.record->getParameter(host.record, index), 1.0f);
+    host.Click(200, otherFaderY + 8); // another fader: recomputes everything
+    host.Release();
+    EXPECT_EQ(e.sliders[slider], hostValue);
+    void* chunk = nullptr;
+    ASSERT_EQ(host.Dispatch(vst2::effGetChunk, 0, 0, &chunk), 260);
+    EXPECT_EQ(static_cast<const float*>(chunk)[slider], static_cast<float>(hostValue));
+
+    const int y0 = static_cast<int>(rowY) - 4, y1 = static_cast<int>(rowY) + 21;
+    const auto knobAtHostValue = host.Pixels(120, y0, 320, y1);
+    const auto textAtHostValue = host.Pixels(325, y0, 405, y1);
+    host.record->setParameter(
+        host.record, index,
+        static_cast<float>((end - e.sliderDefs[index].minimum) /
+                           (e.sliderDefs[index].maximum - e.sliderDefs[index].minimum)));
+    ASSERT_EQ(e.sliders[slider], end);
+    host.Redraw();
+    EXPECT_EQ(host.CountDiffering(120, y0, 320, y1, knobAtHostValue), 0) << "knob at the end";
+    EXPECT_GT(host.CountDiffering(325, y0, 405, y1, textAtHostValue), 0) << "the true value's text";
+
+    host.record->setParameter(host.record, index, 1.0f);
+    host.Click(130, rowY + 8); // the fader itself, near its start
+    host.Release();
+    EXPECT_LT(e.sliders[slider], end);
+}
 
 // A committed PNG, read for reference pixels.
 class ReferenceImage {
@@ -139,4 +198,65 @@ inline ::testing::AssertionResult NearColour(const VSTGUI::CColor& a, const VSTG
 inline VSTGUI::CColor Opaque(double r, double g, double b) {
     auto byte = [](double v) { return static_cast<uint8_t>(static_cast<int>(v * 255.0 + 0.0001)); };
     return VSTGUI::MakeCColor(byte(r), byte(g), byte(b));
+}
+
+// A scripted drag on the fader of parameter `index` (top `rowY`, x 120, w 200)
+// from x `from` to `to`: the host hears begin-edit, then automate requests for
+// that index with the stored values as 0..1 (the last one the value the drag
+// left), then end-edit; hovering tells the host nothing.
+template <class Effect>
+void ExpectDragToldToTheHost(EditorHost<Effect>& host, int index, int slider, double rowY,
+                             double from, double to) {
+    const SliderDef& def = host.effect->sliderDefs[static_cast<size_t>(index)];
+    host.Redraw();
+    FakeHost::Get().edits.clear();
+    host.Mouse(from, rowY + 8);
+    host.Redraw();
+    host.Redraw();
+    EXPECT_TRUE(FakeHost::Get().edits.empty()) << "hovering tells nothing";
+    host.Mouse(from, rowY + 8, 1);
+    host.Redraw();
+    const double first = host.effect->sliders[slider];
+    for (double x = from; x <= to; x += (to - from) / 4.0) {
+        host.Mouse(x, rowY + 8, 1);
+        host.Redraw();
+    }
+    const double last = host.effect->sliders[slider];
+    host.Release();
+    host.Redraw();
+    ASSERT_NE(first, last);
+    const auto& edits = FakeHost::Get().edits;
+    ASSERT_GE(edits.size(), 4u);
+    EXPECT_EQ(edits.front().opcode, vst2::audioMasterBeginEdit);
+    EXPECT_EQ(edits.back().opcode, vst2::audioMasterEndEdit);
+    const auto normalised = [&](double v) {
+        return static_cast<float>((v - def.minimum) / (def.maximum - def.minimum));
+    };
+    EXPECT_FLOAT_EQ(edits[1].value, normalised(first));
+    EXPECT_FLOAT_EQ(edits[edits.size() - 2].value, normalised(last));
+    for (size_t i = 0; i < edits.size(); ++i) {
+        EXPECT_EQ(edits[i].index, index) << i;
+        if (i > 0 && i + 1 < edits.size()) {
+            EXPECT_EQ(edits[i].opcode, vst2::audioMasterAutomate) << i;
+        }
+    }
+}
+
+// A click on the toggle box of parameter `index` at (x, y): begin-edit, one
+// automate with the new value, end-edit.
+template <class Effect>
+void ExpectToggleToldToTheHost(EditorHost<Effect>& host, int index, int slider, double x,
+                               double y) {
+    host.Redraw();
+    FakeHost::Get().edits.clear();
+    host.Click(x, y);
+    host.Release();
+    const auto& edits = FakeHost::Get().edits;
+    ASSERT_EQ(edits.size(), 3u);
+    EXPECT_EQ(edits[0].opcode, vst2::audioMasterBeginEdit);
+    EXPECT_EQ(edits[1].opcode, vst2::audioMasterAutomate);
+    EXPECT_EQ(edits[2].opcode, vst2::audioMasterEndEdit);
+    for (const auto& edit : edits)
+        EXPECT_EQ(edit.index, index);
+    EXPECT_EQ(edits[1].value, static_cast<float>(host.effect->sliders[slider]));
 }

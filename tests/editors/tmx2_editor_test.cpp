@@ -1,7 +1,7 @@
 // The TMX-2 editor drawn offscreen: faders, the M/S toggle, meters, readouts
 // and the label, checked through the effect's variables, the host's view of
 // the parameters, and pixels at known places.
-#include "effects/common/widget_logic.h"
+#include "effects/common/editor/widget_logic.h"
 #include "effects/stereo/tmx2_effect.h"
 #include "tests/editors/editor_host.h"
 #include "tests/editors/readout_ink.h"
@@ -109,20 +109,8 @@ TEST_F(Tmx2Editor, ToggleFlipsProcessingMarkAndLabelInTheSameRedraw) {
     EXPECT_TRUE(NearColour(host.Pixel(420 + lx, 349 + ly), withLr));
 }
 
-TEST_F(Tmx2Editor, HostValueBeyondTheWidgetRangeIsClampedWithoutRecomputing) {
-    host.record->setParameter(host.record, kReleaseIndex, 1.0f); // 5000 ms
-    EXPECT_EQ(Effect().sliders[kRelease], 5000.0);
-    EXPECT_EQ(Effect().derived.releaseMs, 5000.0);
-    host.Redraw();
-    EXPECT_EQ(Effect().sliders[kRelease], 2000.0);
-    EXPECT_EQ(Effect().sliderCopy[kRelease], 2000.0);
-    EXPECT_EQ(Effect().derived.releaseMs, 5000.0); // until the next recomputation
-    EXPECT_FLOAT_EQ(host.record->getParameter(host.record, kReleaseIndex), 1980.0f / 4980.0f);
-    const std::vector<unsigned char> none;
-    void* chunk = nullptr;
-    const auto size = host.Dispatch(vst2::effGetChunk, 0, 0, &chunk);
-    ASSERT_GE(size, 4 * 4);
-    EXPECT_EQ(static_cast<const float*>(chunk)[kRelease], 2000.0f);
+TEST_F(Tmx2Editor, HostValueBeyondTheWidgetRangeIsKeptUntilThatFaderMoves) {
+    ExpectOutOfRangeHostValueKept(host, kReleaseIndex, kRelease, 100, 2000.0, 40); // 5000 ms
 }
 
 TEST_F(Tmx2Editor, KneeGoesToThirtyWhileTheHostSeesAtMostOne) {
@@ -190,6 +178,12 @@ TEST_F(Tmx2Editor, BarLengthFollowsTheDivisorTheAudioThreadPublished) {
     EXPECT_TRUE(SameColour(host.Pixel(445, 100), background.Pixel(445, 100)));
     EXPECT_EQ(Effect().GetString(tmx::kReadoutTextId), "0.0"); // channel 2, drawn last
     EXPECT_EQ(Effect().editor.readout[0].heldReduction, 2.0);
+}
+
+TEST_F(Tmx2Editor, DragsAndFlipsAreToldToTheHost) {
+    ExpectDragToldToTheHost(host, kThresholdIndex, kThreshold, 40, 140, 300);
+    ExpectDragToldToTheHost(host, 3, kRatio, 130, 150, 300); // Ratio
+    ExpectToggleToldToTheHost(host, 7, kChannelProcessing, 127, 287);
 }
 
 // TMX-2's readouts stand 28 pixels apart: they keep clear of each other at

@@ -1,7 +1,7 @@
 // The TMX-5 editor drawn offscreen: the channel-order toggle with its column
-// order and label, meters by column in both orders, the clamp of a host value
+// order and label, meters by column in both orders, a host value kept
 // beyond a widget's range, the no-compression state and a knob's position.
-#include "effects/common/widget_logic.h"
+#include "effects/common/editor/widget_logic.h"
 #include "effects/surround/tmx5_effect.h"
 #include "tests/editors/editor_host.h"
 #include "tests/editors/readout_ink.h"
@@ -108,17 +108,8 @@ TEST(Tmx5EditorColumns, EachColumnShowsOneChannelWithItsBarsAndReadout) {
     }
 }
 
-TEST_F(Tmx5Editor, HostValueBeyondTheWidgetRangeIsClampedWithoutRecomputing) {
-    host.record->setParameter(host.record, kReleaseIndex, 1.0f); // 5000 ms
-    EXPECT_EQ(Effect().derived.releaseMs, 5000.0);
-    host.Redraw();
-    EXPECT_EQ(Effect().sliders[kRelease], 2000.0);
-    EXPECT_EQ(Effect().sliderCopy[kRelease], 2000.0);
-    EXPECT_EQ(Effect().derived.releaseMs, 5000.0);
-    EXPECT_EQ(Effect().editor.parametersChanged, 0.0);
-    // The next recomputation (here a drag of another fader) takes 2000.
-    host.Click(200, 48);
-    EXPECT_EQ(Effect().derived.releaseMs, 2000.0);
+TEST_F(Tmx5Editor, HostValueBeyondTheWidgetRangeIsKeptUntilThatFaderMoves) {
+    ExpectOutOfRangeHostValueKept(host, kReleaseIndex, kRelease, 170, 2000.0, 40); // 5000 ms
 }
 
 TEST_F(Tmx5Editor, ThresholdDragToAHalfStepReachesTheHostExactly) {
@@ -161,6 +152,12 @@ TEST_F(Tmx5Editor, KnobStandsWhereTheHostValuePutsIt) {
         const int knobX = static_cast<int>(tmx::SliderKnobX(fader, c.value));
         EXPECT_TRUE(SameColour(host.Pixel(knobX + 10, 41 + row), knob.Pixel(10, row))) << c.value;
     }
+}
+
+TEST_F(Tmx5Editor, DragsAndFlipsAreToldToTheHost) {
+    ExpectDragToldToTheHost(host, kThresholdLRIndex, kThresholdLR, 40, 140, 300);
+    ExpectDragToldToTheHost(host, 6, kRatio, 190, 150, 300); // Ratio
+    ExpectToggleToldToTheHost(host, kChannelModeIndex, kChannelMode, 532, 417);
 }
 
 // From about 10 dB of reduction a readout's text is wider than its 20-pixel

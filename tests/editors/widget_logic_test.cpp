@@ -1,7 +1,7 @@
 // The widgets' decisions, redraw by redraw: drag arithmetic, arming, fine and
 // default drags, the toggle's one flip per press, the meter's hold and fall,
 // the readout's hold and follow.
-#include "effects/common/widget_logic.h"
+#include "effects/common/editor/widget_logic.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The compressor core without an effect: coefficients, the gain table and its
 // read, the RMS and peak paths, the per-frame divisor.
-#include "effects/common/compressor_core.h"
+#include "effects/common/dsp/compressor_core.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,7 @@ GainTableStorage Table(int32_t size, double ratio, double knee, double threshold
 } // namespace
 
 TEST(GainTable, EntriesOfTheSurroundTable) {
+    // clang-format off
     const struct {
         double ratio, knee;
         int32_t entry;
@@ -43,6 +44,7 @@ TEST(GainTable, EntriesOfTheSurroundTable) {
         {1, 0, 1000, 1.0, 0.0},      // ratio 1 compresses nothing
         {1, 20, 38999, 1.0, 0.0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const GainTableStorage table = Table(39000, c.ratio, c.knee);
         EXPECT_NEAR(table.entries[c.entry], c.expected, c.tolerance)
@@ -55,6 +57,7 @@ TEST(GainTable, EntriesOfTheSurroundTable) {
 }
 
 TEST(GainTable, EntriesOfTheStereoTable) {
+    // clang-format off
     const struct {
         double threshold, knee;
         int32_t entry;
@@ -63,6 +66,7 @@ TEST(GainTable, EntriesOfTheStereoTable) {
         {-20, 0, 10, 1.0000008, 1e-7}, {-20, 0, 100, 5.6234, 1e-4}, {-20, 0, 1000, 31.623, 1e-3},
         {0, 20, 100, 2.3714, 1e-4},    {0, 20, 10, 1.0, 1e-7},      {-40, 0, 1, 1.0000075, 1e-7},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const GainTableStorage table = Table(1001, 4, c.knee, c.threshold);
         EXPECT_NEAR(table.entries[c.entry], c.expected, c.tolerance)
@@ -74,10 +78,12 @@ TEST(GainTable, EntriesOfTheStereoTable) {
 }
 
 TEST(GainTable, EntriesStayFiniteForAnyFiniteSetting) {
+    // clang-format off
     const struct {
         double slope, knee, kneeStart;
     } cases[] = {{1.0, 0.0, -3.4e38}, {1.0, 3.4e38, -6.8e38}, {1.0, 1e308, -1e308},
                  {0.75, 0.0, -kInf},  {1.0, 0.0, 3.4e38}};
+    // clang-format on
     for (const auto& c : cases) {
         GainTableStorage table(1001);
         BuildGainTable(table.entries.data(), 1001, c.slope, c.knee, c.kneeStart);
@@ -92,6 +98,7 @@ TEST(LookupGain, InterpolatesAndStaysInsideTheTable) {
     const GainTableStorage storage = Table(39000, 4, 20);
     const GainTableView table = storage.View();
     const double* e = storage.entries.data();
+    // clang-format off
     const struct {
         double level, inverseThreshold, expected;
     } cases[] = {
@@ -102,6 +109,7 @@ TEST(LookupGain, InterpolatesAndStaysInsideTheTable) {
         {389.99, 1, e[38999]}, {1e6, 1, e[38999]},     {kInf, 1, e[38999]},
         {1.0, kInf, e[38999]}, {0.0, kInf, e[1]},      {1.0, 0.0, e[1]},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(LookupGain(c.level, c.inverseThreshold, table), c.expected)
             << c.level << " x " << c.inverseThreshold;
@@ -114,9 +122,11 @@ TEST(LookupGain, InterpolatesAndStaysInsideTheTable) {
 
 TEST(TimeCoefficients, TimeConstants) {
     auto c = [](double ms) { return std::exp(-1.0 / (ms * kRate / 1000.0)); };
+    // clang-format off
     const struct {
         double releaseMs, envelopeReleaseMs, fastReleaseMs;
     } cases[] = {{20, 20, 22.36068}, {500, 100, 111.80340}, {5000, 1000, 353.55339}};
+    // clang-format on
     for (const auto& t : cases) {
         CompressorControls controls;
         controls.releaseMs = t.releaseMs;

@@ -1,5 +1,5 @@
 // The detector of N independent channels, driven frame by frame.
-#include "effects/common/detector.h"
+#include "effects/common/dsp/detector.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The hand-over between writers and the audio thread.
-#include "effects/common/compressor_handover.h"
-#include "effects/common/settings_exchange.h"
+#include "effects/common/dsp/settings_exchange.h"
+#include "effects/common/glue/compressor_handover.h"
 
 #include <gtest/gtest.h>
 

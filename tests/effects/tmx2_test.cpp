@@ -2,6 +2,7 @@
 // Stereo and M/S paths and the channel link, through its AEffect. Every
 // instance here has two channels.
 #include "effects/stereo/tmx2_effect.h"
+#include "tests/effects/handover_checks.h"
 #include "tests/effects/plugin_host.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ TEST_F(Tmx2, DescriptionAndSliders) {
     EXPECT_EQ(host.effect->editorWidth, 500);
     EXPECT_EQ(host.effect->editorHeight, 400);
 
+    // clang-format off
     const struct {
         const char* name;
         double defaultValue, minimum, maximum, step;
@@ -52,6 +54,7 @@ TEST_F(Tmx2, DescriptionAndSliders) {
         {"RMS Time", 0, -1, 1, 0.1},         {"Channel Processing", 0, 0, 1, 1},
         {"Channel Link", 0, 0, 100, 10},     {"Output", 0, -20, 20, 1},
     };
+    // clang-format on
     TSkarvelEffect effect;
     ASSERT_EQ(effect.sliderDefs.size(), 10u);
     for (int i = 0; i < 10; ++i) {
@@ -356,4 +359,62 @@ TEST_F(Tmx2, ChunkWithAnOutputFarOutOfRangePlaysFiniteAudio) {
 // by 0. Blocks of 512 frames end between two updates (every 10th frame).
 TEST_F(Tmx2, RmsPeakRatioFromOneToZeroMidUpdateStaysFinite) {
     ExpectFiniteAfterBlendSwitch<TSkarvelEffect>(5);
+}
+
+TEST_F(Tmx2, WritesFromInsideProcessAreBuiltOffTheAudioThread) {
+    for (float value : {0.0f, 0.37f, 1.0f})
+        ExpectWritesFromTheAudioThreadBuiltElsewhere<TSkarvelEffect>(value);
+}
+
+TEST_F(Tmx2, AudioKeepsItsSettingsUntilTheNewSetIsPublished) {
+    ExpectAudioKeepsItsSetUntilPublished<TSkarvelEffect>(3); // Ratio
+}
+
+TEST_F(Tmx2, RestoringTheCurrentStateDuringPlaybackChangesNoSample) {
+    ExpectRestoreMidStreamChangesNothing<TSkarvelEffect>(0, 3); // threshold, ratio
+}
+
+// Names are cut to 16 characters, labels and displays to 24, each with its
+// terminator inside the buffer the host allows and nothing written after it.
+TEST_F(Tmx2, ParameterTextsFitTheBuffersHostsAllow) {
+    Host host;
+    std::vector<float> values(65, 0.0f);
+    values[0] = kChunkMarker;
+    values[tmx2::kOutput] = 1e30f; // a display of 34 characters
+    std::vector<unsigned char> chunk(values.size() * sizeof(float));
+    std::memcpy(chunk.data(), values.data(), chunk.size());
+    host.LoadChunk(chunk);
+    const struct {
+        int32 opcode;
+        int32 index;
+        int size;
+        const char* expected;
+    } cases[] = {
+        {effGetParamName, 7, kParamNameLen, "Channel Processi"}, // "Channel Processing"
+        {effGetParamName, 8, kParamNameLen, "Channel Link"},
+        {effGetParamName, 5, kParamNameLen, "RMS/Peak Ratio"},
+        {effGetParamDisplay, 9, kParamDisplayLen, "100000001504746621987668"},
+        {effGetParamDisplay, 7, kParamDisplayLen, "Stereo"},
+        {effGetParamLabel, 0, kParamLabelLen, ""},
+    };
+    for (const auto& c : cases) {
+        unsigned char buffer[64];
+        std::memset(buffer, 0x5A, sizeof buffer);
+        host.Dispatch(c.opcode, c.index, 0, buffer);
+        EXPECT_STREQ(reinterpret_cast<char*>(buffer), c.expected) << c.opcode << " " << c.index;
+        for (int i = c.size; i < static_cast<int>(sizeof buffer); ++i)
+            ASSERT_EQ(buffer[i], 0x5A) << "wrote past " << c.size << " bytes";
+    }
+    VstParameterProperties properties;
+    ASSERT_EQ(host.Dispatch(effGetParameterProperties, 7, 0, &properties), 1);
+    EXPECT_STREQ(properties.label, "Channel Processing");
+    EXPECT_EQ(properties.flags, kVstParameterIsSwitch | kVstParameterUsesFloatStep);
+    ASSERT_EQ(host.Dispatch(effGetParameterProperties, 3, 0, &properties), 1); // Ratio 1..20
+    EXPECT_EQ(properties.flags, kVstParameterUsesFloatStep);
+    EXPECT_FLOAT_EQ(properties.stepFloat, 1.0f / 19.0f);
+    EXPECT_FLOAT_EQ(properties.largeStepFloat, 10.0f / 19.0f);
+}
+
+TEST_F(Tmx2, WritesOnTheHostsRealtimeThreadAreBuiltOffIt) {
+    ExpectWritesOnTheHostsRealtimeThreadDeferred<TSkarvelEffect>(3); // Ratio
 }

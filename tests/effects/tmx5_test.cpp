@@ -1,6 +1,7 @@
 // TMX-5 as a host sees it: description, parameters, life cycle, chunks, block
 // hook and audio, through its AEffect. Every instance here has six channels.
 #include "effects/surround/tmx5_effect.h"
+#include "tests/effects/handover_checks.h"
 #include "tests/effects/plugin_host.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ TEST_F(Tmx5, Description) {
 }
 
 TEST_F(Tmx5, SliderDefinitions) {
+    // clang-format off
     const struct {
         int number;
         const char* name;
@@ -56,6 +58,7 @@ TEST_F(Tmx5, SliderDefinitions) {
         {15, "Output C", 0, -20, 20, 1},     {16, "Output LFE", 0, -20, 20, 1},
         {17, "Output Ls/Rs", 0, -20, 20, 1},
     };
+    // clang-format on
     TSkarvelEffect effect;
     ASSERT_EQ(effect.sliderDefs.size(), 15u);
     for (size_t i = 0; i < 15; ++i) {
@@ -77,11 +80,11 @@ TEST_F(Tmx5, SliderDefinitions) {
 TEST_F(Tmx5, ParameterWrites) {
     Host host;
     EXPECT_EQ(host.effect->GetParameterDisplay(10), "SMPTE ITU");
-    EXPECT_EQ(Text(host, effGetParamDisplay, 10), "SMPTE I"); // the VST 8-byte field
+    EXPECT_EQ(Text(host, effGetParamDisplay, 10), "SMPTE ITU");
     host.SetParameter(10, 1.0f);
     EXPECT_EQ(Text(host, effGetParamDisplay, 10), "FILM");
     EXPECT_EQ(host.effect->derived.channelMode, 1.0);
-    EXPECT_EQ(Text(host, effGetParamName, 0), "Thresho"); // cut to the VST 8-byte field
+    EXPECT_EQ(Text(host, effGetParamName, 0), "Threshold L/R");
     host.SetParameter(11, 1.0f);
     EXPECT_EQ(host.effect->sliders[14], 20.0);
     EXPECT_NEAR(host.effect->derived.outputGain[tmx5::kGroupLR], 10.0, 1e-12);
@@ -367,4 +370,33 @@ TEST_F(Tmx5, ChunkWithAnOutputFarOutOfRangePlaysFiniteAudio) {
 // by 0. Blocks of 512 frames end between two updates (every 10th frame).
 TEST_F(Tmx5, RmsPeakRatioFromOneToZeroMidUpdateStaysFinite) {
     ExpectFiniteAfterBlendSwitch<TSkarvelEffect>(8);
+}
+
+TEST_F(Tmx5, WritesFromInsideProcessAreBuiltOffTheAudioThread) {
+    for (float value : {0.0f, 0.37f, 1.0f})
+        ExpectWritesFromTheAudioThreadBuiltElsewhere<TSkarvelEffect>(value);
+}
+
+TEST_F(Tmx5, AudioKeepsItsSettingsUntilTheNewSetIsPublished) {
+    ExpectAudioKeepsItsSetUntilPublished<TSkarvelEffect>(6); // Ratio
+}
+
+TEST_F(Tmx5, RestoringTheCurrentStateDuringPlaybackChangesNoSample) {
+    ExpectRestoreMidStreamChangesNothing<TSkarvelEffect>(0, 6); // threshold, ratio
+}
+
+TEST_F(Tmx5, RestoresFromThePointerItsOwnSaveHandedOut) {
+    Host host;
+    host.SetParameter(6, 1.0f); // Ratio 20
+    void* data = nullptr;
+    const auto size = host.Dispatch(effGetChunk, 0, 0, &data);
+    ASSERT_EQ(size, 260);
+    host.SetParameter(6, 0.0f);
+    EXPECT_EQ(host.Dispatch(effSetChunk, 0, size, data), 260);
+    EXPECT_EQ(host.effect->sliders[tmx5::kRatio], 20.0);
+    EXPECT_EQ(host.effect->derived.ratio, 20.0);
+}
+
+TEST_F(Tmx5, WritesOnTheHostsRealtimeThreadAreBuiltOffIt) {
+    ExpectWritesOnTheHostsRealtimeThreadDeferred<TSkarvelEffect>(6); // Ratio
 }

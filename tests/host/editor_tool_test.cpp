@@ -6,10 +6,8 @@
 
 #include <gtest/gtest.h>
 // Xlib after gtest: its macros (None, Bool, Status) break gtest's headers.
-#include <X11/Xlib.h>
-#include <poll.h>
+#include "tests/support/x11_window.h"
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -104,24 +102,7 @@ TEST_F(EditorTool, WindowWithoutAnXServerIsAnError) {
         << run.output;
 }
 
-// Waits for an event the predicate accepts; false after ten seconds without
-// one (a bound for a broken build, not a timing check).
-template <typename Accept> bool WaitForEvent(Display* display, Accept accept) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-        while (XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (accept(event)) return true;
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              deadline - std::chrono::steady_clock::now())
-                              .count();
-        if (left <= 0) return false;
-        pollfd fd{ConnectionNumber(display), POLLIN, 0};
-        poll(&fd, 1, static_cast<int>(left));
-    }
-}
+using tmxtest::x11::WaitForEvent;
 
 TEST_F(EditorTool, WindowClosesWhenTheWindowManagerAsks) {
     if (!tmxtest::PrivateXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
@@ -148,11 +129,7 @@ TEST_F(EditorTool, WindowClosesWhenTheWindowManagerAsks) {
     EXPECT_EQ(attributes.height, kHeight);
     // The editor opens in the window once it is mapped: its child appears.
     XSelectInput(display, window, SubstructureNotifyMask);
-    Window root_ = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    XQueryTree(display, window, &root_, &parent, &children, &count);
-    if (children) XFree(children);
-    if (count == 0) {
+    if (tmxtest::x11::ChildCount(display, window) == 0) {
         ASSERT_TRUE(WaitForEvent(display, [&](const XEvent& e) {
             return e.type == MapNotify && e.xmap.event == window;
         }));

@@ -3,8 +3,8 @@
 // display echoes what the host answered (time info, process level, events).
 //
 //   0 "Gain"  out = in * 2 * value (0.5 = unity); display in dB, label "dB"
-//   1 name written as "MixAmountLong" (14 bytes, past the documented 8 on
-//     purpose); opcode 56 gives the long name "Dry/Wet Mix Amount"; no effect
+//   1 name written as "MixAmountOfTheDryPath" (22 bytes, past the 17 that
+//     hosts allow, on purpose); opcode 56 gives the long name "Dry/Wet Mix Amount"; no effect
 //   2 "Echo"  display "t<tempo> p<samplePos> l<level> m<midi>" from the last
 //     process call (tempo and position -1 when the host gave no time info)
 //
@@ -145,7 +145,7 @@ intptr VST_CALL Dispatcher(AEffect* effect, int32 opcode, int32 index, intptr va
     case effGetParamDisplay:
         return Display(self, index, ptr);
     case effGetParamName:
-        CopyText(ptr, index == 0 ? "Gain" : index == 1 ? "MixAmountLong" : "Echo");
+        CopyText(ptr, index == 0 ? "Gain" : index == 1 ? "MixAmountOfTheDryPath" : "Echo");
         return 1;
     case effEditGetRect:
         *static_cast<ERect**>(ptr) = &self->rect;

@@ -34,9 +34,9 @@ TEST_F(HostDispatch, ParameterTextsShowHowManyBytesWereWritten) {
     EXPECT_EQ(gain.text, "Gain");
     EXPECT_EQ(gain.bytesWritten, 5);
     const TextAnswer mix = plugin->ParamName(1);
-    EXPECT_EQ(mix.text, "MixAmountLong");
-    EXPECT_EQ(mix.bytesWritten, 14);
-    EXPECT_GT(mix.bytesWritten, vst2::kMaxParamTextLen);
+    EXPECT_EQ(mix.text, "MixAmountOfTheDryPath");
+    EXPECT_EQ(mix.bytesWritten, 22);
+    EXPECT_GT(mix.bytesWritten, vst2::kParamNameLen);
     EXPECT_EQ(plugin->ParamLabel(0).text, "dB");
     EXPECT_EQ(plugin->ParamDisplay(0).text, "0.00");
     const TextAnswer empty = plugin->ParamLabel(1);

@@ -6,17 +6,7 @@
 #include <cairo.h>
 
 #include <cstdint>
-#include <ostream>
 #include <string>
-
-namespace marker_layout {
-inline bool operator==(const Rgb& a, const Rgb& b) {
-    return a.red == b.red && a.green == b.green && a.blue == b.blue;
-}
-inline void PrintTo(const Rgb& c, std::ostream* os) {
-    *os << "(" << c.red << ", " << c.green << ", " << c.blue << ")";
-}
-} // namespace marker_layout
 
 namespace tmx::host {
 

@@ -21,10 +21,15 @@ actual="$(cd "$prefix" && find . -type f | sed 's#^\./lib/vst/##' | LC_ALL=C sor
 for name in TMX-5 TMX-2; do
   so="$vst/$name.so"
   [ -x "$so" ] || fail "$name.so is not executable"
-  readelf -S "$so" | grep -q '\.debug_info' && fail "$name.so carries debug information"
-  readelf --string-dump=.gnu_debuglink "$so" | grep -q "$name.so.debug" ||
+  # Each listing is read whole before grep looks at it: grep -q leaving early
+  # would kill readelf with SIGPIPE and fail the pipeline under pipefail.
+  sections="$(readelf -S "$so")"
+  debug_link="$(readelf --string-dump=.gnu_debuglink "$so")"
+  debug_sections="$(readelf -S "$vst/.debug/$name.so.debug")"
+  grep -q '\.debug_info' <<<"$sections" && fail "$name.so carries debug information"
+  grep -q "$name.so.debug" <<<"$debug_link" ||
     fail "$name.so has no debug link to $name.so.debug"
-  readelf -S "$vst/.debug/$name.so.debug" | grep -q '\.debug_info' ||
+  grep -q '\.debug_info' <<<"$debug_sections" ||
     fail "$name.so.debug holds no debug information"
 done
 

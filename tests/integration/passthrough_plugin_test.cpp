@@ -56,8 +56,8 @@ TEST(PassThroughPlugin, AnswersAHostAsDocumented) {
     EXPECT_EQ(plugin->CanDo("receiveVstMidiEvent"), 4401);
     EXPECT_EQ(plugin->CanDo("sendVstEvents"), -1);
     const TextAnswer name = plugin->ParamName(0);
-    EXPECT_EQ(name.text, "Thresho");
-    EXPECT_LE(name.bytesWritten, 8);
+    EXPECT_EQ(name.text, "Threshold Level");
+    EXPECT_LE(name.bytesWritten, vst2::kParamNameLen);
     EXPECT_EQ(plugin->ParamLongName(0), "Threshold Level");
     const ChunkAnswer chunk = plugin->GetChunk(false);
     EXPECT_EQ(chunk.answer, 260);

@@ -22,12 +22,17 @@ namespace {
 
 thread_local bool armed = false;
 thread_local Counts counts;
+thread_local long failFrom = -1; // operator new number (since Arm) from which all fail
 
 inline void CountAllocation() {
     if (armed) ++counts.allocations;
 }
 inline void CountLock() {
     if (armed) ++counts.locks;
+}
+// Whether the allocation being made (already counted) must fail.
+inline bool AllocationFails() {
+    return armed && failFrom >= 0 && counts.allocations > failFrom;
 }
 
 } // namespace
@@ -37,8 +42,13 @@ void Arm() {
     armed = true;
 }
 
+void FailAllocationsFrom(long n) {
+    failFrom = n;
+}
+
 Counts Disarm() {
     armed = false;
+    failFrom = -1;
     return counts;
 }
 
@@ -99,6 +109,7 @@ void* Raw(std::size_t size, std::size_t align) {
 }
 void* Allocate(std::size_t size, std::size_t align = 0) {
     realtime::CountAllocation();
+    if (realtime::AllocationFails()) throw std::bad_alloc();
     if (void* p = Raw(size ? size : 1, align)) return p;
     throw std::bad_alloc();
 }

@@ -1,7 +1,8 @@
 // Counts heap allocations and lock operations made by one thread while it is
-// armed. The counting definitions live in audio_counters.cpp, which replaces
-// the global allocation functions and interposes the pthread locking calls
-// of the test executable it is linked into.
+// armed, and can make that thread's allocations fail on demand. The counting
+// definitions live in audio_counters.cpp, which replaces the global
+// allocation functions and interposes the pthread locking calls of the test
+// executable it is linked into.
 //
 // Counted: every operator new/new[] (sized, aligned, nothrow); malloc,
 // calloc, realloc, aligned_alloc and posix_memalign where no sanitizer owns
@@ -20,6 +21,11 @@ struct Counts {
 
 // Starts counting on the calling thread, from zero.
 void Arm();
+// While armed, every operator new on the calling thread from the n-th one
+// after Arm() on (0 = the first) fails as memory that has run out does: the
+// throwing forms throw std::bad_alloc, the nothrow forms answer null.
+// Disarm() ends it.
+void FailAllocationsFrom(long n);
 // Stops counting and answers what was counted since Arm().
 Counts Disarm();
 // Whether malloc and its relatives are counted in this build (not under

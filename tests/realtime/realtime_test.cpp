@@ -1,7 +1,11 @@
 // The audio path allocates nothing and takes no lock: from the first block
 // after resume, every process call (float and double, any frame count, any
 // input, right after parameter changes, chunk restores and suspend/resume)
-// is counted with the counters of audio_counters.h and must count zero.
+// is counted with the counters of audio_counters.h and must count zero. So
+// must the host's calls from inside a process call: every parameter written,
+// read and described, and a chunk restored, from the host's answer to the
+// block's time-info request; and every parameter written between process
+// calls on the thread the host reports as its real-time one.
 // Built once per plug-in: the audio path's channel count is fixed per process.
 #include "tests/realtime/audio_counters.h"
 #include "tests/support/plugin_fixture.h"
@@ -27,6 +31,45 @@ constexpr int kChannels = 2;
 #include <vector>
 
 namespace {
+
+// The host's requests made from inside a process call: while `record` is set,
+// the first time-info request of each block writes every parameter (to
+// values that walk through 0..1), reads it back and asks for its three texts
+// and its properties, and restores `chunk` when it holds one.
+struct InProcessCalls {
+    vst2::AEffect* record = nullptr;
+    bool doneThisBlock = false;
+    unsigned step = 0;
+    std::vector<unsigned char> chunk;
+    float readSum = 0.0f;       // keeps the reads
+    bool realtimeLevel = false; // the host calls the test's thread its real-time one
+};
+InProcessCalls inProcess;
+
+vst2::intptr VST_CALL CallingHost(vst2::AEffect* effect, vst2::int32 opcode, vst2::int32 index,
+                                  vst2::intptr value, void* ptr, float opt) {
+    if (opcode == vst2::audioMasterGetCurrentProcessLevel) return inProcess.realtimeLevel ? 2 : 0;
+    vst2::AEffect* record = inProcess.record;
+    if (opcode == vst2::audioMasterGetTime && record && !inProcess.doneThisBlock) {
+        inProcess.doneThisBlock = true;
+        char text[256];
+        vst2::VstParameterProperties properties;
+        for (int i = 0; i < record->numParams; ++i) {
+            const unsigned n = inProcess.step++;
+            record->setParameter(record, i, static_cast<float>((n * 37u) % 101u) / 100.0f);
+            inProcess.readSum += record->getParameter(record, i);
+            for (vst2::int32 request :
+                 {vst2::effGetParamName, vst2::effGetParamLabel, vst2::effGetParamDisplay})
+                record->dispatcher(record, request, i, 0, text, 0.0f);
+            record->dispatcher(record, vst2::effGetParameterProperties, i, 0, &properties, 0.0f);
+        }
+        if (!inProcess.chunk.empty())
+            record->dispatcher(record, vst2::effSetChunk, 0,
+                               static_cast<vst2::intptr>(inProcess.chunk.size()),
+                               inProcess.chunk.data(), 0.0f);
+    }
+    return fixture::QuietHost(effect, opcode, index, value, ptr, opt);
+}
 
 // Audio buffers for every channel and both sample types, filled by a pattern.
 template <typename Sample> struct Buffers {
@@ -54,18 +97,21 @@ template <typename Sample> void Fill(Buffers<Sample>& b, Signal signal, unsigned
                               static_cast<Sample>(1e30), 0, static_cast<Sample>(-1e-30)};
     for (auto& channel : b.in)
         for (size_t j = 0; j < channel.size(); ++j) {
+            // clang-format off
             switch (signal) {
             case Signal::kNoise: channel[j] = static_cast<Sample>(0.3 * noise(random)); break;
             case Signal::kSilence: channel[j] = 0; break;
             case Signal::kLoud: channel[j] = static_cast<Sample>(4.0 * noise(random)); break;
             case Signal::kSpecial: channel[j] = special[(j + seed) % 7]; break;
             }
+            // clang-format on
         }
 }
 
 class AudioPath : public tmxtest::PluginFixture<Effect> {
   protected:
-    AudioPath() : PluginFixture(fixture::QuietHost, 48000.0f, 512) {}
+    AudioPath() : PluginFixture(CallingHost, 48000.0f, 512) {}
+    ~AudioPath() override { inProcess = InProcessCalls(); }
 
     template <typename Sample> void Call(Buffers<Sample>& b, int frames, bool inPlace) {
         plugin.ProcessBlock(b.inPointers.data(),
@@ -123,8 +169,37 @@ class AudioPath : public tmxtest::PluginFixture<Effect> {
         counts = ProcessArmed<Sample>(50);
         EXPECT_EQ(counts.allocations, 0) << "after suspend and resume";
         EXPECT_EQ(counts.locks, 0) << "after suspend and resume";
+
+        inProcess.record = record;
+        counts = ProcessArmed<Sample>(60);
+        EXPECT_GT(inProcess.step, 0u) << "the host's calls ran";
+        EXPECT_EQ(counts.allocations, 0) << "host calls from inside process";
+        EXPECT_EQ(counts.locks, 0) << "host calls from inside process";
+        inProcess.chunk = SavedChunk();
+        counts = ProcessArmed<Sample>(70);
+        EXPECT_EQ(counts.allocations, 0) << "restores from inside process";
+        EXPECT_EQ(counts.locks, 0) << "restores from inside process";
+        inProcess.record = nullptr;
+
+        // Automation between process calls on the host's real-time thread.
+        inProcess.realtimeLevel = true;
+        realtime::Arm();
+        for (unsigned n = 0; n < 20; ++n)
+            for (int i = 0; i < record->numParams; ++i)
+                record->setParameter(record, i, static_cast<float>((n * 7 + i) % 11) / 10.0f);
+        counts = realtime::Disarm();
+        inProcess.realtimeLevel = false;
+        EXPECT_EQ(counts.allocations, 0) << "writes on the host's real-time thread";
+        EXPECT_EQ(counts.locks, 0) << "writes on the host's real-time thread";
     }
 
+    std::vector<unsigned char> SavedChunk() {
+        void* data = nullptr;
+        const auto size = Dispatch(vst2::effGetChunk, 0, 0, &data);
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        return size > 0 ? std::vector<unsigned char>(bytes, bytes + size)
+                        : std::vector<unsigned char>();
+    }
 };
 
 // The counters themselves see what they must.
@@ -150,3 +225,42 @@ TEST_F(AudioPath, FloatBlocksAllocateNothingAndLockNothing) { ExpectSilentPath<f
 TEST_F(AudioPath, DoubleBlocksAllocateNothingAndLockNothing) { ExpectSilentPath<double>(); }
 
 } // namespace
+
+// Memory running out while a host makes an instance: at every allocation in
+// turn, the entry point answers null (everything made so far freed again;
+// the sanitizer build checks for leaks) and nothing is thrown through it.
+TEST(OutOfMemory, EntryPointAnswersNullAtEveryFailingAllocation) {
+    for (long n = 0;; ++n) {
+        realtime::Arm();
+        realtime::FailAllocationsFrom(n);
+        vst2::AEffect* record = VeSTPluginEntry<Effect>(fixture::QuietHost);
+        realtime::Disarm();
+        if (record) {
+            EXPECT_GT(n, 10) << "making an instance allocates";
+            record->dispatcher(record, vst2::effClose, 0, 0, nullptr, 0.0f);
+            break;
+        }
+        ASSERT_LT(n, 100000);
+    }
+}
+
+// A page of script memory that cannot be made answers the instance's own
+// fallback cell: two instances never share one, and the page is made once
+// memory is there again.
+TEST(OutOfMemory, EachInstanceHasItsOwnFallbackCell) {
+    Effect a, b;
+    constexpr int32_t kIndex = 5000000; // a page neither effect has made
+    realtime::Arm();
+    realtime::FailAllocationsFrom(0);
+    double& cellA = a.Cell(kIndex);
+    double& cellB = b.Cell(kIndex);
+    realtime::Disarm();
+    EXPECT_NE(&cellA, &cellB);
+    cellA = 1.0;
+    EXPECT_EQ(cellB, 0.0);
+    EXPECT_FALSE(a.HasPage(kIndex >> 16));
+    double& made = a.Cell(kIndex);
+    EXPECT_TRUE(a.HasPage(kIndex >> 16));
+    EXPECT_NE(&made, &cellA);
+    EXPECT_EQ(made, 0.0);
+}

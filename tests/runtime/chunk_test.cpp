@@ -46,6 +46,32 @@ TEST(Chunk, RestoresEverySliderAndIgnoresTrailingBytes) {
     EXPECT_EQ(target.sliderCalls, 2);
 }
 
+// Hosts may hand back the very pointer a save gave them, which points into
+// the effect's own chunk record.
+TEST(Chunk, RestoresFromThePointerASaveHandedOut) {
+    fixture::TSkarvelEffect effect;
+    for (int i = 1; i <= 64; ++i)
+        effect.sliders[i] = i * 0.25;
+    void* data = nullptr;
+    const int32_t size = effect.SaveChunk(&data, false);
+    ASSERT_EQ(size, 260);
+    for (int i = 1; i <= 64; ++i)
+        effect.sliders[i] = -1.0;
+    EXPECT_EQ(effect.LoadChunk(data, size, false), 260);
+    for (int i = 1; i <= 64; ++i)
+        EXPECT_EQ(effect.sliders[i], i * 0.25) << i;
+    EXPECT_EQ(effect.sliderCalls, 1);
+
+    // Again from the record as the restore left it, and from a pointer into
+    // its middle (marker not first: nothing restored).
+    effect.sliders[3] = 9.0;
+    EXPECT_EQ(effect.LoadChunk(effect.ChunkRecord().data.data(), 260, false), 260);
+    EXPECT_EQ(effect.sliders[3], 0.75);
+    effect.sliders[3] = 9.0;
+    EXPECT_EQ(effect.LoadChunk(effect.ChunkRecord().data.data() + 1, 256, false), 256);
+    EXPECT_EQ(effect.sliders[3], 9.0);
+}
+
 TEST(Chunk, RejectedChunksChangeNothingAndAnswerTheirSize) {
     fixture::TSkarvelEffect source;
     auto chunk = Save(source);

@@ -5,6 +5,7 @@
 #include <limits>
 
 TEST(ScriptToInt, BiasedTruncation) {
+    // clang-format off
     const struct {
         double in;
         int32_t out;
@@ -15,6 +16,7 @@ TEST(ScriptToInt, BiasedTruncation) {
         {std::numeric_limits<double>::quiet_NaN(), INT32_MIN},
         {std::numeric_limits<double>::infinity(), INT32_MIN},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(ScriptToInt(c.in), c.out) << c.in;
 }
 

@@ -163,7 +163,7 @@ void Stress::Host() {
     std::mt19937 random(2);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     std::vector<unsigned char> chunk;
-    char text[vst2::kMaxParamTextLen + 1];
+    char text[vst2::kParamDisplayLen];
     while (!stop.load(std::memory_order_relaxed)) {
         for (int i = 0; i < record->numParams; ++i) {
             record->setParameter(record, i, unit(random));

@@ -73,7 +73,8 @@ template <class Effect> class PluginInstance {
         std::vector<Sample*> pointers(channels.size());
         for (size_t start = 0; start < frames; start += static_cast<size_t>(block)) {
             const size_t n = std::min(frames - start, static_cast<size_t>(block));
-            for (size_t c = 0; c < channels.size(); ++c) pointers[c] = channels[c].data() + start;
+            for (size_t c = 0; c < channels.size(); ++c)
+                pointers[c] = channels[c].data() + start;
             ProcessBlock(pointers.data(), pointers.data(), static_cast<int>(n));
         }
     }

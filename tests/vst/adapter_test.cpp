@@ -91,10 +91,10 @@ TEST_F(Adapter, TextsNeverExceedTheDocumentedSizes) {
         int32 index;
         const char* expected;
     } cases[] = {
-        {effGetParamName, 0, "Thresho"},
+        {effGetParamName, 0, "Threshold Level"},
         {effGetParamLabel, 0, "dB"},
         {effGetParamDisplay, 0, "-20.00"},
-        {effGetParamDisplay, 1, "SMPTE I"},
+        {effGetParamDisplay, 1, "SMPTE ITU"},
         {effGetEffectName, 0, "Pass Through Test Effect With A"},
         {effGetVendorString, 0, "TMX Test Vendor"},
         {effGetProductString, 0, "TMX Test"},
@@ -111,6 +111,15 @@ TEST_F(Adapter, TextsNeverExceedTheDocumentedSizes) {
     VstParameterProperties properties;
     EXPECT_EQ(Dispatch(effGetParameterProperties, 0, 0, &properties), 1);
     EXPECT_STREQ(properties.label, "Threshold Level");
+    EXPECT_EQ(properties.flags, kVstParameterUsesFloatStep); // -40..0 in steps of 1
+    EXPECT_FLOAT_EQ(properties.stepFloat, 1.0f / 40.0f);
+    EXPECT_FLOAT_EQ(properties.smallStepFloat, 1.0f / 40.0f);
+    EXPECT_FLOAT_EQ(properties.largeStepFloat, 10.0f / 40.0f);
+    EXPECT_EQ(properties.minInteger, 0);
+    EXPECT_EQ(properties.maxInteger, 0);
+    EXPECT_EQ(Dispatch(effGetParameterProperties, 1, 0, &properties), 1);
+    EXPECT_EQ(properties.flags, kVstParameterIsSwitch | kVstParameterUsesFloatStep);
+    EXPECT_FLOAT_EQ(properties.stepFloat, 1.0f);
     EXPECT_EQ(Dispatch(effGetParameterProperties, 9, 0, &properties), 0);
     // Null text pointers are answered without a write.
     EXPECT_EQ(Dispatch(effGetParamName, 0, 0, nullptr), 0);

@@ -4,11 +4,13 @@
 #include <cmath>
 
 TEST(ColourByte, ScalesTruncatesAndClamps) {
+    // clang-format off
     const struct {
         double in;
         int32_t out;
     } cases[] = {{1, 255}, {0.9, 229}, {0.8, 204}, {0.5, 127}, {0.4, 102},
                  {0.2, 51}, {1.2, 255}, {-0.1, 0},  {std::nan(""), 0}};
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(ColourByte(c.in), c.out) << c.in;
 }
 

@@ -3,9 +3,15 @@
 //   make_artwork OUTDIR
 //
 // writes OUTDIR/tmx5/{bg,sliderknob,sur1,sur2}.png and OUTDIR/tmx2/{bg,sliderknob,lr,ms}.png.
-// Each plug-in is described by one Layout table below; every position in it is a position that
-// the editor code draws a widget at, so the artwork lines up with the widgets by construction.
-// The output depends only on this file and the installed fonts (no clock, no random seed).
+// Each plug-in is described by one Layout below. Every position the editor code draws a widget
+// at (editor size, faders, toggle box, meter columns, mode label, build text) comes from the
+// plug-in's editor layout table (effects/*/tmx*_layout.h), which the editor code reads too, so
+// the artwork lines up with the widgets by construction; the rest is the panel's own.
+// The output depends only on this file, the layout tables and the installed fonts (no clock, no
+// random seed).
+#include "effects/common/editor/editor_layout.h"
+#include "effects/stereo/tmx2_layout.h"
+#include "effects/surround/tmx5_layout.h"
 
 #include <cairo.h>
 
@@ -13,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,7 +33,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 // Fader widget: rectangle (x, y, w, 17); the knob image is drawn at (x + 1 + travel * fraction,
 // y + 1) with travel = w - 28; the value text starts at x + w + 5, centred on y + 8.5.
-constexpr double kFaderHeight = 17.0;
+using tmx::kFaderHeight;
 constexpr double kKnobOffset = 1.0;
 constexpr double kTravelInset = 28.0;
 constexpr double kValueTextGap = 5.0;
@@ -58,9 +65,9 @@ struct Toggle {
     const char* label; // drawn right-aligned to the left of the box
 };
 
-struct Group {               // recessed plate behind a block of faders
+struct Group { // recessed plate behind a block of faders
     double x, y, w, h;
-    const char* caption;     // vertical caption at the plate's left edge, or nullptr
+    const char* caption; // vertical caption at the plate's left edge, or nullptr
 };
 
 struct ChannelLabel {
@@ -73,100 +80,99 @@ struct Rect {
     double x, y, w, h;
 };
 
-struct Layout {
+// What the panel adds to the editor layout.
+struct Panel {
     const char* folder;
-    int width, height;
     const char* model;   // large title
     const char* product; // product line beside the title
     const char* vendor;
-
     std::vector<Group> groups;
-    std::vector<Fader> faders;
-    Toggle toggle;
-
-    // meter
-    double meterTop;                  // bars start at meterTop + 41, readouts at meterTop + 25
-    std::vector<double> columnX;      // left edge of each column's bars
-    Rect meterPlate;                  // plate behind readouts, bars and the channel label
-    double scaleLabelRight;           // dB numbers are right-aligned here
-    double labelX, labelY;            // where the editor draws the channel label image
+    Rect meterPlate;        // plate behind readouts, bars and the channel label
+    double scaleLabelRight; // dB numbers are right-aligned here
     int labelHeight;
     ChannelLabel labels[2];
-
-    double buildTextX, buildTextY;    // build text drawn by the editor at run time
-    double footerTop;                 // bottom strip holding the vendor and the build text
-
+    double footerTop; // bottom strip holding the vendor and the build text
     int knobHeight;
 };
 
-// TMX-5: 5.1 surround editor, 590 x 450.
-const Layout kTmx5 = {
-    /* folder, size */ "tmx5", 590, 450,
-    /* texts */ "TMX-5", "5.1 Blended Bus Compactor", "Quarry Lights",
-    /* plates {x, y, w, h, caption} */
-    {
-        {6, 33, 398, 90, "THRESHOLD"},
-        {6, 143, 398, 130, "DYNAMICS"},
-        {6, 293, 398, 90, "OUTPUT"},
-    },
-    /* faders {label, x, y, w}, each 17 high */
-    {
-        {"Threshold L/R", 120, 40, 200},   {"Threshold C", 120, 60, 200},
-        {"Threshold LFE", 120, 80, 200},   {"Threshold Ls/Rs", 120, 100, 200},
-        {"Attack", 120, 150, 200},         {"Release", 120, 170, 200},
-        {"Ratio", 120, 190, 200},          {"Knee", 120, 210, 200},
-        {"RMS/Peak Ratio", 120, 230, 200}, {"RMS Time", 120, 250, 200},
-        {"Output L/R", 120, 300, 200},     {"Output C", 120, 320, 200},
-        {"Output LFE", 120, 340, 200},     {"Output Ls/Rs", 120, 360, 200},
-    },
-    /* toggle box {left, top, label}: on = FILM order */ {527, 412, "FILM channel order"},
-    /* meter top */ 5,
-    /* column x */ {420, 440, 460, 480, 500, 520},
-    /* meter plate */ {410, 26, 130, 337},
-    /* dB numbers right edge */ 570,
-    /* channel label at, height */ 420, 348, 9,
-    /* channel labels, column order of each mode */
-    {
-        {"sur1.png", 112, {"L", "R", "C", "LFE", "Ls", "Rs"}}, // SMPTE ITU
-        {"sur2.png", 114, {"L", "C", "R", "Ls", "Rs", "LFE"}}, // FILM
-    },
-    /* build text at */ 317, 425,
-    /* footer top */ 404,
-    /* knob height */ 31,
+struct Layout : Panel {
+    // From the editor layout table:
+    int width = 0, height = 0;
+    std::vector<Fader> faders;
+    Toggle toggle = {};
+    double meterTop = 0;                   // bars start at meterTop + 41, readouts at meterTop + 25
+    std::vector<double> columnX;           // left edge of each column's bars
+    double labelX = 0, labelY = 0;         // where the editor draws the channel label image
+    double buildTextX = 0, buildTextY = 0; // build text drawn by the editor at run time
 };
 
-// TMX-2: stereo editor, 500 x 400.
-const Layout kTmx2 = {
-    /* folder, size */ "tmx2", 500, 400,
-    /* texts */ "TMX-2", "Stereo Blended Bus Compactor", "Quarry Lights",
-    /* plates {x, y, w, h, caption} */
-    {
-        {6, 33, 398, 211, "DYNAMICS"},
-        {6, 244, 398, 63, "OUTPUT"},
-    },
-    /* faders {label, x, y, w}, each 17 high; the link fader shares its row with the M/S box */
-    {
-        {"Threshold", 120, 40, 200},       {"Attack", 120, 70, 200},
-        {"Release", 120, 100, 200},        {"Ratio", 120, 130, 200},
-        {"Knee", 120, 160, 200},           {"RMS/Peak Ratio", 120, 190, 200},
-        {"RMS Time", 120, 220, 200},       {"Output", 120, 250, 200},
-        {"Channel Link", 220, 280, 100},
-    },
-    /* toggle box {left, top, label}: on = mid/side */ {122, 282, "M/S"},
-    /* meter top */ 6,
-    /* column x */ {420, 440},
-    /* meter plate */ {404, 27, 62, 337},
-    /* dB numbers right edge */ 494,
-    /* channel label at, height */ 420, 349, 9,
-    /* channel labels */
-    {
-        {"lr.png", 31, {"L", "R"}}, // Stereo
-        {"ms.png", 31, {"M", "S"}}, // M/S
-    },
-    /* build text at */ 315, 376,
-    /* footer top */ 368,
-    /* knob height */ 40,
-};
+template <int Faders, int Columns>
+Layout WithEditorLayout(const Panel& panel, const tmx::EditorLayout<Faders, Columns>& editor) {
+    Layout l;
+    static_cast<Panel&>(l) = panel;
+    l.width = editor.width;
+    l.height = editor.height;
+    for (const tmx::FaderRow& row : editor.faders)
+        l.faders.push_back({row.label, row.x, row.y, row.w});
+    l.toggle = {editor.toggle.left, editor.toggle.top, editor.toggle.label};
+    l.meterTop = editor.meters.meterTop;
+    l.columnX.assign(std::begin(editor.meters.columnX), std::end(editor.meters.columnX));
+    l.labelX = editor.ModeLabelX();
+    l.labelY = editor.ModeLabelY();
+    l.buildTextX = editor.buildTextX;
+    l.buildTextY = editor.buildTextY;
+    return l;
+}
+
+// TMX-5: 5.1 surround editor.
+const Layout kTmx5 =
+    WithEditorLayout({
+                         /* folder */ "tmx5",
+                         /* texts */ "TMX-5",
+                         "5.1 Blended Bus Compactor",
+                         "Quarry Lights",
+                         /* plates {x, y, w, h, caption} */
+                         {
+                             {6, 33, 398, 90, "THRESHOLD"},
+                             {6, 143, 398, 130, "DYNAMICS"},
+                             {6, 293, 398, 90, "OUTPUT"},
+                         },
+                         /* meter plate */ {410, 26, 130, 337},
+                         /* dB numbers right edge */ 570,
+                         /* channel label height */ 9,
+                         /* channel labels, column order of each mode */
+                         {
+                             {"sur1.png", 112, {"L", "R", "C", "LFE", "Ls", "Rs"}}, // SMPTE ITU
+                             {"sur2.png", 114, {"L", "C", "R", "Ls", "Rs", "LFE"}}, // FILM
+                         },
+                         /* footer top */ 404,
+                         /* knob height */ 31,
+                     },
+                     tmx5::kEditorLayout);
+
+// TMX-2: stereo editor.
+const Layout kTmx2 = WithEditorLayout({
+                                          /* folder */ "tmx2",
+                                          /* texts */ "TMX-2",
+                                          "Stereo Blended Bus Compactor",
+                                          "Quarry Lights",
+                                          /* plates {x, y, w, h, caption} */
+                                          {
+                                              {6, 33, 398, 211, "DYNAMICS"},
+                                              {6, 244, 398, 63, "OUTPUT"},
+                                          },
+                                          /* meter plate */ {404, 27, 62, 337},
+                                          /* dB numbers right edge */ 494,
+                                          /* channel label height */ 9,
+                                          /* channel labels */
+                                          {
+                                              {"lr.png", 31, {"L", "R"}}, // Stereo
+                                              {"ms.png", 31, {"M", "S"}}, // M/S
+                                          },
+                                          /* footer top */ 368,
+                                          /* knob height */ 40,
+                                      },
+                                      tmx2::kEditorLayout);
 
 // ---------------------------------------------------------------------------------------------
 // Palette and fonts

@@ -74,7 +74,7 @@ std::string FourCharText(int id) {
 
 namespace {
 
-// " [name: 14 bytes > 8]" when a plug-in wrote past the documented size.
+// " [name: 22 bytes > 17]" when a plug-in wrote past the size hosts allow.
 std::string Overrun(const char* what, const TextAnswer& answer, int documented) {
     if (answer.bytesWritten <= documented) return "";
     return std::string(" [") + what + ": " + std::to_string(answer.bytesWritten) + " bytes > " +
@@ -119,9 +119,9 @@ void PrintParameters(LoadedPlugin& plugin) {
             "param %d: name \"%s\" long \"%s\" display \"%s\" label \"%s\" value %.6f%s%s%s\n", i,
             name.text.c_str(), longName.c_str(), display.text.c_str(), label.text.c_str(),
             static_cast<double>(plugin.GetParameter(i)),
-            Overrun("name", name, vst2::kMaxParamTextLen).c_str(),
-            Overrun("display", display, vst2::kMaxParamTextLen).c_str(),
-            Overrun("label", label, vst2::kMaxParamTextLen).c_str());
+            Overrun("name", name, vst2::kParamNameLen).c_str(),
+            Overrun("display", display, vst2::kParamDisplayLen).c_str(),
+            Overrun("label", label, vst2::kParamLabelLen).c_str());
     }
 }
 

@@ -142,17 +142,26 @@ void CallbackSetParameter(CVeST* adapter, int32_t index, double value) {
 
 void CallbackGetParameterName(CVeST* adapter, int32_t index, char* text) {
     TSkarvel* effect = VeSTGetEffect(adapter);
-    CopyText(text, effect ? effect->GetParameterName(index) : std::string());
+    if (effect)
+        effect->WriteParameterName(index, text, kCallbackTextLen);
+    else if (text)
+        text[0] = 0;
 }
 
 void CallbackGetParameterLabel(CVeST* adapter, int32_t index, char* text) {
     TSkarvel* effect = VeSTGetEffect(adapter);
-    CopyText(text, effect ? effect->GetParameterLabel(index) : std::string());
+    if (effect)
+        effect->WriteParameterLabel(index, text, kCallbackTextLen);
+    else if (text)
+        text[0] = 0;
 }
 
 void CallbackGetParameterDisplay(CVeST* adapter, int32_t index, char* text) {
     TSkarvel* effect = VeSTGetEffect(adapter);
-    CopyText(text, effect ? effect->GetParameterDisplay(index) : std::string());
+    if (effect)
+        effect->WriteParameterDisplay(index, text, kCallbackTextLen);
+    else if (text)
+        text[0] = 0;
 }
 
 int32_t CallbackGetChunk(CVeST* adapter, void** data, int32_t isPreset) {
@@ -163,6 +172,17 @@ int32_t CallbackGetChunk(CVeST* adapter, void** data, int32_t isPreset) {
 int32_t CallbackSetChunk(CVeST* adapter, void* data, int32_t byteSize, int32_t isPreset) {
     TSkarvel* effect = VeSTGetEffect(adapter);
     return effect ? effect->LoadChunk(data, byteSize, isPreset != 0) : byteSize;
+}
+
+int32_t CallbackGetParameterSteps(CVeST* adapter, int32_t index, VeSTParameterSteps* steps) {
+    TSkarvel* effect = VeSTGetEffect(adapter);
+    if (!effect || !steps || index < 0 || index >= effect->ParameterCount()) return 0;
+    const SliderDef& def = effect->sliderDefs[static_cast<size_t>(index)];
+    steps->minimum = def.minimum;
+    steps->maximum = def.maximum;
+    steps->step = def.step;
+    steps->choices = static_cast<int32_t>(def.choices.size());
+    return 1;
 }
 
 void InitCallbackTable(VeSTCallbacks* table) {
@@ -195,4 +215,5 @@ void InitCallbackTable(VeSTCallbacks* table) {
     table->processDoubleReplacing = CallbackProcessDoubleReplacing;
     table->getChunk = CallbackGetChunk;
     table->setChunk = CallbackSetChunk;
+    table->getParameterSteps = CallbackGetParameterSteps;
 }

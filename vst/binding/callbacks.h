@@ -42,4 +42,5 @@ void CallbackProcessReplacing(CVeST* adapter, float** inputs, float** outputs, i
 void CallbackProcessDoubleReplacing(CVeST* adapter, double** inputs, double** outputs,
                                     int32_t frames);
 int32_t CallbackGetChunk(CVeST* adapter, void** data, int32_t isPreset);
+int32_t CallbackGetParameterSteps(CVeST* adapter, int32_t index, VeSTParameterSteps* steps);
 int32_t CallbackSetChunk(CVeST* adapter, void* data, int32_t byteSize, int32_t isPreset);

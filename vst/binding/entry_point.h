@@ -9,21 +9,25 @@
 #include "vst/binding/callbacks.h"
 #include "vst/vest_api.h"
 
+#include <memory>
+
 // Builds the effect object and its adapter; answers the AEffect the host
-// drives, or null (with the effect object destroyed again) when no adapter
-// could be made.
-template <class Effect> vst2::AEffect* VeSTPluginEntry(vst2::HostCallback host) {
-    VeSTCallbacks table;
-    InitCallbackTable(&table);
-    Effect* effect = new Effect();
-    CVeST* adapter =
-        VeSTCreate(effect, &table, host, 1, static_cast<int32_t>(effect->sliderDefs.size()));
-    effect->adapter = adapter;
-    if (!adapter) {
-        delete static_cast<TSkarvel*>(effect);
+// drives, or null (with everything made destroyed again) when no adapter could
+// be made or memory ran out: nothing is thrown through the host.
+template <class Effect> vst2::AEffect* VeSTPluginEntry(vst2::HostCallback host) noexcept {
+    try {
+        VeSTCallbacks table;
+        InitCallbackTable(&table);
+        std::unique_ptr<Effect> effect(new Effect());
+        CVeST* adapter = VeSTCreate(effect.get(), &table, host, 1,
+                                    static_cast<int32_t>(effect->sliderDefs.size()));
+        if (!adapter) return nullptr;
+        effect->adapter = adapter;
+        effect.release(); // the adapter owns it now
+        return VeSTGetAEffect(adapter);
+    } catch (...) {
         return nullptr;
     }
-    return VeSTGetAEffect(adapter);
 }
 
 #define VEST_EXPORT extern "C" __attribute__((visibility("default")))

@@ -8,54 +8,72 @@
 #include <X11/Xutil.h>
 #include <cairo-xlib.h>
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 
 namespace VSTGUI {
 namespace platform {
 namespace {
 
+// Xlib keeps process-wide state (the error handler, the list of displays) and
+// our editors may live on several threads at once (one per plug-in instance,
+// as a host likes). Every use of Xlib here therefore runs as one section under
+// this process-wide mutex: one editor's window closes while no other paints,
+// and only one error trap is ever active.
+std::mutex& XlibSection() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 // Xlib reports protocol errors through one process-wide handler whose default
 // ends the process. While our requests run, errors on our own connection are
 // recorded instead (a host may destroy its window before ours); errors on any
-// other connection go on to the handler that was there before.
+// other connection go on to the handler that was there before, which is put
+// back exactly when the trap ends (unless someone installed another one in the
+// meantime: that one stays). Made and ended under XlibSection; the handler
+// itself may run on a host's thread, so what it reads is atomic.
 class ErrorTrap {
   public:
     explicit ErrorTrap(Display* display) : ourDisplay(display) {
-        trapped = display;
-        errorCode = 0;
-        previous = XSetErrorHandler(handle);
+        errorCode.store(0);
+        trapped.store(display);
+        const XErrorHandler before = XSetErrorHandler(handle);
+        if (before != handle) previous.store(before);
     }
     ~ErrorTrap() {
         XSync(ourDisplay, False); // deliver the errors of our requests now
-        XSetErrorHandler(previous);
-        trapped = nullptr;
+        const XErrorHandler current = XSetErrorHandler(previous.load());
+        if (current != handle) XSetErrorHandler(current); // not ours any longer: keep it
+        trapped.store(nullptr);
     }
     ErrorTrap(const ErrorTrap&) = delete;
     ErrorTrap& operator=(const ErrorTrap&) = delete;
     // True when an error arrived so far (syncs first).
     bool failed() {
         XSync(ourDisplay, False);
-        return errorCode != 0;
+        return errorCode.load() != 0;
     }
 
   private:
     static int handle(Display* display, XErrorEvent* error) {
-        if (display == trapped) {
-            errorCode = error->error_code;
+        if (display == trapped.load()) {
+            errorCode.store(error->error_code);
             return 0;
         }
-        return previous ? previous(display, error) : 0;
+        const XErrorHandler next = previous.load();
+        return next && next != handle ? next(display, error) : 0;
     }
 
     Display* ourDisplay;
-    static Display* trapped;
-    static int errorCode;
-    static XErrorHandler previous;
+    static std::atomic<Display*> trapped;
+    static std::atomic<int> errorCode;
+    static std::atomic<XErrorHandler> previous;
 };
 
-Display* ErrorTrap::trapped = nullptr;
-int ErrorTrap::errorCode = 0;
-XErrorHandler ErrorTrap::previous = nullptr;
+std::atomic<Display*> ErrorTrap::trapped{nullptr};
+std::atomic<int> ErrorTrap::errorCode{0};
+std::atomic<XErrorHandler> ErrorTrap::previous{nullptr};
 
 int32_t modifierButtons(unsigned int state) {
     int32_t word = 0;
@@ -104,6 +122,7 @@ class X11Window : public Window {
     X11Window(Display* d, ::Window w, cairo_surface_t* s) : display(d), window(w), target(s) {}
 
     ~X11Window() override {
+        std::lock_guard<std::mutex> section(XlibSection());
         cairo_surface_destroy(target);
         {
             ErrorTrap trap(display);
@@ -113,6 +132,7 @@ class X11Window : public Window {
     }
 
     void readEvents(std::vector<Event>& out) override {
+        std::lock_guard<std::mutex> section(XlibSection());
         ErrorTrap trap(display);
         while (XPending(display) > 0) {
             XEvent x;
@@ -152,6 +172,7 @@ class X11Window : public Window {
 
     void present(const Image* image) override {
         if (!image) return;
+        std::lock_guard<std::mutex> section(XlibSection());
         ErrorTrap trap(display);
         cairo_surface_flush(image->surface);
         cairo_t* cr = cairo_create(target);
@@ -177,6 +198,7 @@ class X11Window : public Window {
 
 std::unique_ptr<Window> Window::open(void* parent, int x, int y, int width, int height) {
     if (!parent || width < 1 || height < 1) return nullptr;
+    std::lock_guard<std::mutex> section(XlibSection());
     Display* display = XOpenDisplay(nullptr);
     if (!display) return nullptr;
     const ::Window parentId = static_cast<::Window>(reinterpret_cast<uintptr_t>(parent));

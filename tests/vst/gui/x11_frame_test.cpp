@@ -2,57 +2,22 @@
 // the test (skipped when Xvfb is not installed). Waits are for X events, with
 // a generous bound only so that a broken build fails instead of hanging.
 #include "test_support.h"
-#include "tests/support/private_xvfb.h"
+#include "tests/support/x11_display_test.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
 using namespace tmxtest;
 
-class X11Frame : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (!PrivateXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-        std::string error;
-        ASSERT_TRUE(xvfb.Start(&error)) << error;
-        display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr);
-    }
-    void TearDown() override {
-        if (display) XCloseDisplay(display);
-    }
-
-    // A mapped top-level window standing in for the host's editor window.
-    Window makeHostWindow() {
-        const Window host =
-            XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 400, 300, 0, 0, 0);
-        XSelectInput(display, host, StructureNotifyMask | SubstructureNotifyMask);
-        XMapWindow(display, host);
-        waitForMap(host);
-        return host;
-    }
-    void waitForMap(Window window) {
-        XEvent event;
-        do
-            XNextEvent(display, &event);
-        while (!(event.type == MapNotify && event.xmap.window == window));
-    }
-
-    PrivateXvfb xvfb;
-    Display* display = nullptr;
-};
+class X11Frame : public X11DisplayTest {};
 
 // A view that paints itself blue and records the mouse and keys it gets.
 class ClickView : public CView {
@@ -93,12 +58,14 @@ template <typename Done> bool idleUntil(CFrame* frame, Done done) {
 }
 
 TEST_F(X11Frame, ClickReachesTheViewAndItsPaintReachesTheWindow) {
-    const Window host = makeHostWindow();
+    // A mapped top-level window standing in for the host's editor window.
+    const Window host = x11::MakeHostWindow(display, 400, 300);
+    ASSERT_NE(host, 0u);
     CFrame* frame = new CFrame(CRect(0, 0, 200, 100), reinterpret_cast<void*>(host), nullptr);
     ASSERT_TRUE(frame->isValid());
     EXPECT_FALSE(frame->isOffscreen());
     const Window child = static_cast<Window>(reinterpret_cast<uintptr_t>(frame->getSystemWindow()));
-    waitForMap(child);
+    ASSERT_TRUE(x11::WaitForMap(display, child));
     auto* view = new ClickView(CRect(0, 0, 200, 100));
     frame->addView(view);
     frame->idle(); // first paint
@@ -112,12 +79,7 @@ TEST_F(X11Frame, ClickReachesTheViewAndItsPaintReachesTheWindow) {
     EXPECT_EQ(view->downButtons, kLButton);
     EXPECT_EQ(view->upButtons, kLButton);
 
-    XImage* image = XGetImage(display, child, 10, 10, 1, 1, AllPlanes, ZPixmap);
-    ASSERT_NE(image, nullptr);
-    const unsigned long pixel = XGetPixel(image, 0, 0);
-    EXPECT_EQ(pixel & image->blue_mask, image->blue_mask);
-    EXPECT_EQ(pixel & (image->red_mask | image->green_mask), 0u);
-    XDestroyImage(image);
+    EXPECT_EQ(x11::PixelAt(display, child, 10, 10), (Rgb{0, 0, 255}));
 
     // Keys reach the view once the window has the focus.
     XSetInputFocus(display, child, RevertToParent, CurrentTime);
@@ -129,11 +91,57 @@ TEST_F(X11Frame, ClickReachesTheViewAndItsPaintReachesTheWindow) {
 
     // Forgetting the frame removes its window from the host's.
     frame->forget();
-    Window root, parent, *children = nullptr;
-    unsigned int count = 0;
-    XQueryTree(display, host, &root, &parent, &children, &count);
-    if (children) XFree(children);
-    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(x11::ChildCount(display, host), 0u);
+}
+
+// The test's own X error handler, counting what reaches it.
+std::atomic<int> testHandlerErrors{0};
+int CountingHandler(Display*, XErrorEvent*) {
+    ++testHandlerErrors;
+    return 0;
+}
+
+// Two editors' frames opened, painted and closed over and over on two threads
+// at once (one's window closes while the other paints), a bad parent now and
+// then: afterwards the handler installed before is the installed one again
+// and an error on the test's own connection reaches it.
+TEST_F(X11Frame, EditorsOnTwoThreadsLeaveTheHostsErrorHandlerInPlace) {
+    const Window hosts[2] = {x11::MakeHostWindow(display, 400, 300),
+                             x11::MakeHostWindow(display, 400, 300)};
+    ASSERT_NE(hosts[0], 0u);
+    ASSERT_NE(hosts[1], 0u);
+    XSync(display, False);
+    XSetErrorHandler(CountingHandler);
+    testHandlerErrors = 0;
+    std::atomic<int> cycles{0};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    auto cycle = [&](Window host) {
+        for (int n = 0; std::chrono::steady_clock::now() < until; ++n) {
+            void* parent = reinterpret_cast<void*>(n % 5 == 4 ? 0x7654321 : host);
+            CFrame* frame = new CFrame(CRect(0, 0, 200, 100), parent, nullptr);
+            if (frame->isValid()) {
+                frame->addView(new ClickView(CRect(0, 0, 200, 100)));
+                for (int paint = 0; paint < 3; ++paint) {
+                    frame->invalidRect(CRect(0, 0, 200, 100));
+                    frame->idle();
+                }
+            }
+            frame->forget();
+            ++cycles;
+        }
+    };
+    std::thread first(cycle, hosts[0]);
+    std::thread second(cycle, hosts[1]);
+    first.join();
+    second.join();
+    EXPECT_GT(cycles.load(), 20);
+
+    EXPECT_EQ(XSetErrorHandler(CountingHandler), &CountingHandler);
+    EXPECT_EQ(testHandlerErrors.load(), 0);
+    XDestroyWindow(display, 0x7654321); // no such window: BadWindow
+    XSync(display, False);
+    EXPECT_EQ(testHandlerErrors.load(), 1);
+    XSetErrorHandler(nullptr);
 }
 
 TEST_F(X11Frame, BadParentWindowFailsCleanly) {

@@ -1,4 +1,4 @@
-#include "effects/common/compressor_core.h"
+#include "effects/common/dsp/compressor_core.h"
 
 #include <algorithm>
 #include <cstring>

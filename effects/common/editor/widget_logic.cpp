@@ -1,4 +1,4 @@
-#include "effects/common/widget_logic.h"
+#include "effects/common/editor/widget_logic.h"
 
 #include "runtime/script_value.h"
 

@@ -2,7 +2,7 @@
 // record of each widget kind and the arithmetic of one redraw (the slider
 // widget's drag, the toggle box's click, the meter bar's length and hold line,
 // the readout's held reduction). Plain functions over numbers; the drawing
-// members in effects/common/script_widgets.h call them, tests drive them alone.
+// members in effects/common/editor/script_widgets.h call them, tests drive them alone.
 //
 // Every widget sees the mouse once per redraw (WidgetMouse, copied by OnGfx
 // before the first widget), so hold times and click detection count redraws.

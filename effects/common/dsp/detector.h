@@ -19,7 +19,7 @@
 // last entry. The audio thread owns a DetectorBank.
 #pragma once
 
-#include "effects/common/compressor_core.h"
+#include "effects/common/dsp/compressor_core.h"
 
 #include <cmath>
 #include <cstdint>

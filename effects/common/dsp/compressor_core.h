@@ -1,6 +1,6 @@
 // The compressor core that TMX-5 and TMX-2 both run: time coefficients and
 // the soft-knee gain table with its interpolated read. The detector that reads
-// them is in effects/common/detector.h.
+// them is in effects/common/dsp/detector.h.
 //
 // Gains are carried as divisors: 1 means no reduction, a channel's sample is
 // divided by its divisor. Times are in ms, levels linear (1.0 = full scale, or

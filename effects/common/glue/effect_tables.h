@@ -3,7 +3,7 @@
 // compressors have, the sliders its editor shows, its strings and images.
 #pragma once
 
-#include "effects/common/effect_hooks.h"
+#include "effects/common/glue/effect_hooks.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -14,10 +14,10 @@
 // Nothing is allocated after construction.
 #pragma once
 
-#include "effects/common/compressor_core.h"
-#include "effects/common/detector.h"
-#include "effects/common/effect_hooks.h"
-#include "effects/common/settings_exchange.h"
+#include "effects/common/dsp/compressor_core.h"
+#include "effects/common/dsp/detector.h"
+#include "effects/common/dsp/settings_exchange.h"
+#include "effects/common/glue/effect_hooks.h"
 #include "runtime/shared_value.h"
 
 #include <cstdint>

@@ -1,8 +1,10 @@
 // The widgets both editors draw with, as members of each effect class: an
-// effect derives from CScriptWidgets<itself> and gets its own copy of
-// DrawSlider, DrawMeter, DrawReductionReadout and DrawToggleBox, working on its
-// own variables. Their decisions are the plain functions of
-// effects/common/widget_logic.h; here they are drawn with the built-ins.
+// effect derives from CScriptWidgets<itself> and gets its own copy of the
+// fader and toggle box (each a decision and a painting, so that the decision
+// can run under the writers' lock and the painting outside it), DrawMeter and
+// DrawReductionReadout, working on its own variables. Their decisions are the
+// plain functions of effects/common/editor/widget_logic.h; here they are
+// drawn with the built-ins.
 //
 // The effect must derive from CSkarvelBuiltins<itself> and have:
 //   editor.gfxMouseButtons, editor.gfxMouseX, editor.gfxMouseY (this redraw's
@@ -13,7 +15,7 @@
 // thread. Text goes through two fixed work strings, overwritten on each use.
 #pragma once
 
-#include "effects/common/widget_logic.h"
+#include "effects/common/editor/widget_logic.h"
 #include "runtime/font_table.h"
 #include "runtime/script_value.h"
 #include "runtime/shared_value.h"
@@ -34,32 +36,31 @@ constexpr double kReadoutGap = 2.0;    // clear pixels between neighbouring read
 
 template <class Effect> class CScriptWidgets {
   public:
-    // A horizontal fader: mouse handling, knob image and value text with its
-    // unit (string unitId). Writes the clamped value back into `value` (the
-    // slider's sliderCopy) and answers it; a drag redraw sets
-    // parametersChanged.
-    double DrawSlider(double x, double y, double w, double h, double minimum, double maximum,
-                      double step, double defaultValue, double unitId, SliderWidgetState& state,
-                      SharedDouble& value) {
-        Effect& e = Self();
-        const SliderGeometry widget{x, y, w, h, minimum, maximum, step, defaultValue};
+    // A horizontal fader's mouse handling: answers the clamped value and
+    // whether this redraw dragged it (which sets parametersChanged).
+    SliderOutcome DecideSlider(const SliderGeometry& widget, SliderWidgetState& state,
+                               double value) {
         const SliderOutcome outcome = SliderInteract(state, Mouse(), widget, value);
-        if (outcome.dragged) e.editor.parametersChanged = 1.0;
-        value = outcome.value;
+        if (outcome.dragged) Self().editor.parametersChanged = 1.0;
+        return outcome;
+    }
 
-        e.drawX = SliderKnobX(widget, outcome.value);
-        e.drawY = y + 1.0;
+    // A horizontal fader's knob image at `value` (inside the widget's range)
+    // and its value text `shown` with its unit (string unitId).
+    void PaintSlider(const SliderGeometry& widget, double value, double shown, double unitId) {
+        Effect& e = Self();
+        e.drawX = SliderKnobX(widget, value);
+        e.drawY = widget.y + 1.0;
         e.DrawImage(kKnobImage, 0, 0, 0, 0);
 
         e.colourR = 0.8;
         e.colourG = 0.8;
         e.colourB = 0.8;
-        e.FormatString(kSliderValueTextId, kSliderValueFormatId, outcome.value);
+        e.FormatString(kSliderValueTextId, kSliderValueFormatId, shown);
         e.GetString(kSliderValueTextId) += e.GetString(unitId);
-        e.drawX = x + w + kSliderTextGap;
-        e.drawY = y + h * 0.5 - e.textHeight * 0.5;
+        e.drawX = widget.x + widget.w + kSliderTextGap;
+        e.drawY = widget.y + widget.h * 0.5 - e.textHeight * 0.5;
         e.DrawString(kSliderValueTextId);
-        return outcome.value;
     }
 
     // A vertical gain-reduction bar hanging from meterTop + 41 at column x,
@@ -103,23 +104,23 @@ template <class Effect> class CScriptWidgets {
             VeSTSetFont(e.adapter, font->second.face.c_str(), size, font->second.style);
     }
 
-    // A two-state box with its hit box at (left, top): flips `value` (the
-    // slider's sliderCopy) once per press and sets parametersChanged; draws
-    // the mark while the value is true.
-    void DrawToggleBox(double left, double top, ToggleBoxState& state, SharedDouble& value) {
+    // A two-state box with its hit box at (left, top): flips `value` once per
+    // press and sets parametersChanged; answers whether it flipped.
+    bool DecideToggleBox(double left, double top, ToggleBoxState& state, double& value) {
+        if (!ToggleInteract(state, Mouse(), left, top, value)) return false;
+        Self().editor.parametersChanged = 1.0;
+        return true;
+    }
+
+    // The toggle box's mark, drawn while `value` is true.
+    void PaintToggleBox(double left, double top, double value) {
         Effect& e = Self();
-        double v = value;
-        if (ToggleInteract(state, Mouse(), left, top, v)) {
-            value = v;
-            e.editor.parametersChanged = 1.0;
-        }
-        if (ScriptTrue(v)) {
-            e.colourR = 0.9;
-            e.colourG = 0.9;
-            e.colourB = 1.0;
-            e.FillRect(left + kToggleMarkInset, top + kToggleMarkInset, kToggleMarkSize,
-                       kToggleMarkSize);
-        }
+        if (!ScriptTrue(value)) return;
+        e.colourR = 0.9;
+        e.colourG = 0.9;
+        e.colourB = 1.0;
+        e.FillRect(left + kToggleMarkInset, top + kToggleMarkInset, kToggleMarkSize,
+                   kToggleMarkSize);
     }
 
   private:

@@ -1,4 +1,4 @@
-#include "effects/common/effect_hooks.h"
+#include "effects/common/glue/effect_hooks.h"
 
 #include "runtime/script_value.h"
 #include "vst/host_services.h"

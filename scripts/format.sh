@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Applies the committed .clang-format to every C and C++ file git tracks (or
+# to the files given). With --check it changes nothing and fails, naming each
+# file, when a file differs from what .clang-format makes of it
+# (scripts/check-format.sh). Tables laid out by hand sit between
+# "// clang-format off" and "// clang-format on" and keep their layout.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+check=0
+if [ "${1:-}" = "--check" ]; then
+    check=1
+    shift
+fi
+if [ "$#" -gt 0 ]; then
+    files=("$@")
+else
+    mapfile -t files < <(git ls-files '*.c' '*.cpp' '*.h')
+fi
+[ "${#files[@]}" -eq 0 ] && exit 0
+
+if [ "$check" -eq 0 ]; then
+    clang-format -i --style=file "${files[@]}"
+    exit 0
+fi
+differing=0
+for file in "${files[@]}"; do
+    if ! clang-format --style=file "$file" | cmp -s - "$file"; then
+        echo "not formatted: $file"
+        differing=$((differing + 1))
+    fi
+done
+if [ "$differing" -gt 0 ]; then
+    echo "$differing file(s) differ from .clang-format; scripts/format.sh formats them" >&2
+    exit 1
+fi
+echo "every file is formatted"
