@@ -7,7 +7,9 @@
 # (compared with the Linux build's) and restored. Needs scripts/test-windows.sh
 # to have run (its signals and Linux outputs); installs wine32:i386 and
 # qemu-user-static (about 8 minutes the first time) and registers qemu for
-# 32-bit programs while it runs. About 5 minutes.
+# 32-bit programs while it runs. About 5 minutes. Wine's own services crash
+# under the emulator and say so ("qemu: uncaught target signal 11"); what
+# counts is each line of results and the exit code.
 #   scripts/smoke-win32.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,12 +32,13 @@ if [ ! -f "$binfmt/qemu-i386" ]; then
   registered=yes
 fi
 cleanup() {
+  /usr/lib/wine/wineserver32 -k 2>/dev/null || true
   if [ -n "$registered" ] && [ -f "$binfmt/qemu-i386" ]; then echo -1 >"$binfmt/qemu-i386"; fi
 }
 trap cleanup EXIT
 
 scripts/build-windows.sh >/dev/null
-cmake --build build-win32 -j"$(nproc)" --target vsthost >/dev/null
+cmake --build build-win32 -j"${TMX_JOBS:-$(nproc)}" --target vsthost >/dev/null
 
 export WINEPREFIX="$PWD/build-win32/wine-prefix" WINEARCH=win32 WINEDEBUG=-all
 export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d" QEMU_RESERVED_VA=0x81000000
@@ -49,14 +52,14 @@ for plugin in TMX-5 TMX-2; do
   input="$work/in6.wav"
   [ "$plugin" = TMX-2 ] && input="$work/in2.wav"
   "${host[@]}" "$dll" render "$input" "$work/$plugin-w32.wav" "${params[@]}" </dev/null >/dev/null
-  echo -n "$plugin 32-bit render (float) against Linux: "
-  scripts/compare_wav.py "$work/$plugin-w32.wav" "$work/$plugin-linux.wav"
+  figure="$(scripts/compare_wav.py "$work/$plugin-w32.wav" "$work/$plugin-linux.wav")"
+  echo "$plugin 32-bit render (float) against Linux: $figure"
   build/bin/vsthost "build/plugins/$plugin.so" render "$input" "$work/$plugin-linux-double.wav" \
     "${params[@]}" --double >/dev/null
   "${host[@]}" "$dll" render "$input" "$work/$plugin-w32-double.wav" "${params[@]}" --double \
     </dev/null >/dev/null
-  echo -n "$plugin 32-bit render (double) against Linux: "
-  scripts/compare_wav.py "$work/$plugin-w32-double.wav" "$work/$plugin-linux-double.wav"
+  figure="$(scripts/compare_wav.py "$work/$plugin-w32-double.wav" "$work/$plugin-linux-double.wav")"
+  echo "$plugin 32-bit render (double) against Linux: $figure"
   "${host[@]}" "$dll" chunk save "$work/$plugin-w32.chunk" "${params[@]}" </dev/null >/dev/null
   cmp "$work/$plugin-w32.chunk" "$work/$plugin-linux.chunk"
   "${host[@]}" "$dll" chunk load "$work/$plugin-linux.chunk" </dev/null | tr -d '\r' |
