@@ -2,7 +2,8 @@
 #
 # Fails when a source file includes a header of a layer it may not reach:
 #   runtime/platform   only itself
-#   vst, vst/gui       the platform layer, never the runtime or the binding
+#   vst/gui            only itself (the editor kit)
+#   vst                the platform layer and the editor kit, never the runtime or the binding
 #   runtime            the platform layer and the flat API headers of vst/
 #   effects            as the runtime; a plug-in's entry source also the entry point
 #   effects/common/dsp only itself: the compressor's numbers know no runtime
@@ -48,7 +49,8 @@ foreach(header IN LISTS flat_api)
 endforeach()
 
 check_layer(platform "runtime/platform" "^runtime/platform/")
-check_layer(vst "vst;vst/gui" "^runtime/platform/;^vst/[a-z0-9_]+\\.h$;^vst/gui/")
+check_layer(gui "vst/gui" "^vst/gui/")
+check_layer(vst "vst" "^runtime/platform/;^vst/[a-z0-9_]+\\.h$;^vst/gui/")
 check_layer(runtime "runtime;runtime/dsp" "^runtime/;${flat_patterns}")
 check_layer(effects "effects/common/glue;effects/common/editor;effects/surround;effects/stereo"
   "^runtime/;^effects/;${flat_patterns}")

@@ -1,25 +1,10 @@
 #include "effects/stereo/tmx2_effect.h"
 
-#include "effects/stereo/tmx2_layout.h"
 #include "runtime/script_value.h"
 
 #include <cmath>
 
 namespace tmx2 {
-
-const tmx::SliderRow kSliderTable[10] = {
-    // number, name, default, minimum, maximum, step, choices
-    {kThreshold, "Threshold", 0, -40, 0, 1, nullptr, nullptr},
-    {kAttack, "Attack", 1, 0, 100, 1, nullptr, nullptr},
-    {kRelease, "Release", 500, 20, 5000, 1, nullptr, nullptr},
-    {kRatio, "Ratio", 4, 1, 20, 1, nullptr, nullptr},
-    {kKnee, "Knee", 0, 0, 20, 1, nullptr, nullptr},
-    {kRmsPeakRatio, "RMS/Peak Ratio", 0.5, 0, 1, 0.1, nullptr, nullptr},
-    {kRmsTime, "RMS Time", 0, -1, 1, 0.1, nullptr, nullptr},
-    {kChannelProcessing, "Channel Processing", 0, 0, 1, 1, "Stereo", "M/S"},
-    {kChannelLink, "Channel Link", 0, 0, 100, 10, nullptr, nullptr},
-    {kOutput, "Output", 0, -20, 20, 1, nullptr, nullptr},
-};
 
 namespace {
 
@@ -47,7 +32,7 @@ Settings::Settings() {
     for (double& inverse : detector.inverseThreshold) inverse = 1.0;
 }
 
-TSkarvelEffect::TSkarvelEffect() : EffectBase(kTables) {
+TSkarvelEffect::TSkarvelEffect() : CompressorEffect(kTables) {
     effectName = "Stereo Blended Bus Compactor";
     productString = "TMX-2 Stereo Blended Bus Compactor";
     programName = "TMX-2 Stereo Blended Bus Compactor";
@@ -56,29 +41,27 @@ TSkarvelEffect::TSkarvelEffect() : EffectBase(kTables) {
     editorHeight = kEditorLayout.height;
 }
 
-void TSkarvelEffect::LayOutMeters() {
-    tmx::LayOutMeters(meterLayout, kEditorLayout.meters);
+void Policy::DeriveOwnValues(const tmx::SliderReader& slider, Derived& d) {
+    d.threshold = slider.OrDefault(kThreshold);
+    d.kneeStart = d.threshold - d.knee; // the threshold lives in the table
+    d.outputGain = std::pow(10.0, slider.InRange(kOutput) / 20.0);
+    d.channelProcessing = slider.OrDefault(kChannelProcessing);
+    d.channelLink = slider.OrDefault(kChannelLink) / 100.0;
+    d.channelLinkComplement = 1.0 - d.channelLink;
 }
 
-void TSkarvelEffect::DeriveOwnValues(Settings& next) {
-    Derived& d = derived;
-    d.threshold = SliderOrDefault(kThreshold);
-    d.kneeStart = d.threshold - d.knee; // the threshold lives in the table
-    d.outputGain = std::pow(10.0, SliderInRange(kOutput) / 20.0);
-    d.channelProcessing = SliderOrDefault(kChannelProcessing);
-    d.channelLink = SliderOrDefault(kChannelLink) / 100.0;
-    d.channelLinkComplement = 1.0 - d.channelLink;
-
+void Policy::BuildSettings(const Derived& d, Settings& next) {
+    tmx::BuildSharedSettings(d, next.detector);
     next.outputGain = d.outputGain;
     next.channelProcessing = d.channelProcessing;
     next.channelLink = d.channelLink;
     next.channelLinkComplement = d.channelLinkComplement;
 }
 
-void TSkarvelEffect::BeginOwnBlock(uint32_t taken) {
-    if (taken & tmx::StateRequests::kClear) mid = side = 0.0;
+void Policy::BeginBlock(BlockState& own, const Settings& active, uint32_t taken) {
+    if (taken & tmx::StateRequests::kClear) own.mid = own.side = 0.0;
     // "Stereo" inside the dead band around 0, "M/S" otherwise.
-    midSide = ScriptTrue(hand.Active().channelProcessing);
+    own.midSide = ScriptTrue(active.channelProcessing);
 }
 
 void TSkarvelEffect::DetectSample() {
@@ -95,7 +78,9 @@ void TSkarvelEffect::OnSample() {
     tmx::DetectorBank<kChannels>& bank = hand.bank;
     double left, right;
     tmx::LoadEach(samples, left, right);
-    if (!midSide) {
+    double& mid = own.mid;
+    double& side = own.side;
+    if (!own.midSide) {
         bank.detectorInput[0] = left;
         bank.detectorInput[1] = right;
         DetectSample();

@@ -8,6 +8,7 @@
 
 #include "effects/common/glue/compressor_effect.h"
 #include "effects/stereo/tmx2_controls.h"
+#include "effects/stereo/tmx2_layout.h"
 
 #include <cstdint>
 
@@ -15,7 +16,19 @@ namespace tmx2 {
 
 constexpr int32_t kTableSize = 1001;
 
-extern const tmx::SliderRow kSliderTable[10];
+inline constexpr tmx::SliderRow kSliderTable[] = {
+    // number, name, default, minimum, maximum, step, choices
+    {kThreshold, "Threshold", 0, -40, 0, 1, nullptr, nullptr},
+    {kAttack, "Attack", 1, 0, 100, 1, nullptr, nullptr},
+    {kRelease, "Release", 500, 20, 5000, 1, nullptr, nullptr},
+    {kRatio, "Ratio", 4, 1, 20, 1, nullptr, nullptr},
+    {kKnee, "Knee", 0, 0, 20, 1, nullptr, nullptr},
+    {kRmsPeakRatio, "RMS/Peak Ratio", 0.5, 0, 1, 0.1, nullptr, nullptr},
+    {kRmsTime, "RMS Time", 0, -1, 1, 0.1, nullptr, nullptr},
+    {kChannelProcessing, "Channel Processing", 0, 0, 1, 1, "Stereo", "M/S"},
+    {kChannelLink, "Channel Link", 0, 0, 100, 10, nullptr, nullptr},
+    {kOutput, "Output", 0, -20, 20, 1, nullptr, nullptr},
+};
 
 // The channel link: unless link is 0 (dead band), each input moves toward the
 // larger of the two (compared as signed values) by `link`.
@@ -48,11 +61,32 @@ struct Derived : tmx::CompressorValues {
     double channelLink, channelLinkComplement;
 };
 
-class TSkarvelEffect;
-// Faders 9, sliderCopy by slider number (1 to 10).
-using EffectBase = tmx::CompressorEffect<TSkarvelEffect, kChannels, Settings, Derived, 9, 11>;
+// What the sample hook keeps from one block boundary to the next (audio
+// thread).
+struct BlockState {
+    double mid = 0.0; // mid and side of the current frame
+    double side = 0.0;
+    bool midSide = false; // this block's channel processing
+};
 
-class TSkarvelEffect : public EffectBase {
+// What CompressorEffect needs of TMX-2 (see compressor_effect.h).
+struct Policy {
+    static constexpr int kChannels = tmx2::kChannels;
+    static constexpr int32_t kTableSize = tmx2::kTableSize;
+    static constexpr int kSliderSlots = tmx::SliderSlots(kSliderTable);
+    static constexpr const auto& kLayout = kEditorLayout;
+    using Settings = tmx2::Settings;
+    using Derived = tmx2::Derived;
+    using BlockState = tmx2::BlockState;
+
+    // The threshold (the table is built over the absolute level), output gain
+    // and routing.
+    static void DeriveOwnValues(const tmx::SliderReader& slider, Derived& d);
+    static void BuildSettings(const Derived& d, Settings& next);
+    static void BeginBlock(BlockState& own, const Settings& active, uint32_t taken);
+};
+
+class TSkarvelEffect : public tmx::CompressorEffect<TSkarvelEffect, Policy> {
   public:
     TSkarvelEffect();
     ~TSkarvelEffect() override { StopDeferredBuilds(); }
@@ -62,17 +96,6 @@ class TSkarvelEffect : public EffectBase {
 
     // One frame: the link, then the two detectors (audio thread).
     void DetectSample();
-
-    // Mid and side of the current frame (audio thread).
-    double mid = 0.0;
-    double side = 0.0;
-
-  private:
-    friend EffectBase;
-    void LayOutMeters();
-    void DeriveOwnValues(Settings& next);
-    void BeginOwnBlock(uint32_t taken);
-    bool midSide = false; // audio thread, set per block
 };
 
 } // namespace tmx2

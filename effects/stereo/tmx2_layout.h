@@ -1,7 +1,7 @@
 // The TMX-2 editor's layout (500 x 400): nine faders, the M/S toggle box, two
 // meter columns (channel 1 = left or mid, channel 2 = right or side, in either
-// mode) and the build text. Read by the editor (tmx2_editor.cpp, the meter
-// layout of tmx2_effect.cpp) and by the artwork generator (tools/artwork).
+// mode) and the build text. Read by the editor (tmx2_editor.cpp, and the meter
+// layout CompressorEffect sets from it) and by the artwork generator (tools/artwork).
 #pragma once
 
 #include "effects/common/editor/editor_layout.h"

@@ -1,30 +1,10 @@
 #include "effects/surround/tmx5_effect.h"
 
-#include "effects/surround/tmx5_layout.h"
 #include "runtime/script_value.h"
 
 #include <cmath>
 
 namespace tmx5 {
-
-const tmx::SliderRow kSliderTable[15] = {
-    // number, name, default, minimum, maximum, step, choices
-    {kThresholdLR, "Threshold L/R", 0, -40, 0, 1, nullptr, nullptr},
-    {kThresholdC, "Threshold C", 0, -40, 0, 1, nullptr, nullptr},
-    {kThresholdLFE, "Threshold LFE", 0, -40, 0, 1, nullptr, nullptr},
-    {kThresholdLsRs, "Threshold Ls/Rs", 0, -40, 0, 1, nullptr, nullptr},
-    {kAttack, "Attack", 1, 0, 100, 1, nullptr, nullptr},
-    {kRelease, "Release", 500, 20, 5000, 1, nullptr, nullptr},
-    {kRatio, "Ratio", 4, 1, 20, 1, nullptr, nullptr},
-    {kKnee, "Knee", 0, 0, 20, 1, nullptr, nullptr},
-    {kRmsPeakRatio, "RMS/Peak Ratio", 0.5, 0, 1, 0.1, nullptr, nullptr},
-    {kRmsTime, "RMS Time", 0, -1, 1, 0.1, nullptr, nullptr},
-    {kChannelMode, "Channel Mode", 0, 0, 1, 1, "SMPTE ITU", "FILM"},
-    {kOutputLR, "Output L/R", 0, -20, 20, 1, nullptr, nullptr},
-    {kOutputC, "Output C", 0, -20, 20, 1, nullptr, nullptr},
-    {kOutputLFE, "Output LFE", 0, -20, 20, 1, nullptr, nullptr},
-    {kOutputLsRs, "Output Ls/Rs", 0, -20, 20, 1, nullptr, nullptr},
-};
 
 namespace {
 
@@ -58,7 +38,7 @@ Settings::Settings() {
     }
 }
 
-TSkarvelEffect::TSkarvelEffect() : EffectBase(kTables) {
+TSkarvelEffect::TSkarvelEffect() : CompressorEffect(kTables) {
     effectName = "5.1 Blended Bus Compactor";
     productString = "TMX-5 5.1 Blended Bus Compactor";
     programName = "TMX-5 5.1 Blended Bus Compactor";
@@ -67,19 +47,17 @@ TSkarvelEffect::TSkarvelEffect() : EffectBase(kTables) {
     editorHeight = kEditorLayout.height;
 }
 
-void TSkarvelEffect::LayOutMeters() {
-    tmx::LayOutMeters(meterLayout, kEditorLayout.meters);
-}
-
-void TSkarvelEffect::DeriveOwnValues(Settings& next) {
-    Derived& d = derived;
+void Policy::DeriveOwnValues(const tmx::SliderReader& slider, Derived& d) {
     for (int g = 0; g < kGroups; ++g)
-        d.inverseThreshold[g] = std::pow(10.0, -SliderOrDefault(kThresholdSlider[g]) / 20.0);
+        d.inverseThreshold[g] = std::pow(10.0, -slider.OrDefault(kThresholdSlider[g]) / 20.0);
     d.kneeStart = 0.0 - d.knee; // the table is relative to the threshold
     for (int g = 0; g < kGroups; ++g)
-        d.outputGain[g] = std::pow(10.0, SliderInRange(kOutputSlider[g]) / 20.0);
-    d.channelMode = SliderOrDefault(kChannelMode);
+        d.outputGain[g] = std::pow(10.0, slider.InRange(kOutputSlider[g]) / 20.0);
+    d.channelMode = slider.OrDefault(kChannelMode);
+}
 
+void Policy::BuildSettings(const Derived& d, Settings& next) {
+    tmx::BuildSharedSettings(d, next.detector);
     for (int c = 0; c < kChannels; ++c) {
         next.detector.inverseThreshold[c] = d.inverseThreshold[kChannelGroup[c]];
         next.outputGain[c] = d.outputGain[kChannelGroup[c]];
@@ -87,9 +65,9 @@ void TSkarvelEffect::DeriveOwnValues(Settings& next) {
     next.channelMode = d.channelMode;
 }
 
-void TSkarvelEffect::BeginOwnBlock(uint32_t) {
+void Policy::BeginBlock(BlockState& own, const Settings& active, uint32_t) {
     // "SMPTE ITU" inside the dead band around 0, "FILM" otherwise.
-    filmOrder = ScriptTrue(hand.Active().channelMode);
+    own.filmOrder = ScriptTrue(active.channelMode);
 }
 
 void TSkarvelEffect::DetectSample() { tmx::DetectSample(hand.bank, pass); }
@@ -109,7 +87,7 @@ template <const int (&position)[kChannels]> inline void TSkarvelEffect::RouteAnd
 
 void TSkarvelEffect::OnSample() {
     tmx::RestoreHostValues(env);
-    if (filmOrder)
+    if (own.filmOrder)
         RouteAndCompress<kFilmPosition>();
     else
         RouteAndCompress<kSmpteItuPosition>();

@@ -8,6 +8,7 @@
 
 #include "effects/common/glue/compressor_effect.h"
 #include "effects/surround/tmx5_controls.h"
+#include "effects/surround/tmx5_layout.h"
 
 #include <cstdint>
 
@@ -29,7 +30,24 @@ constexpr int kThresholdSlider[kGroups] = {kThresholdLR, kThresholdC, kThreshold
                                            kThresholdLsRs};
 constexpr int kOutputSlider[kGroups] = {kOutputLR, kOutputC, kOutputLFE, kOutputLsRs};
 
-extern const tmx::SliderRow kSliderTable[15];
+inline constexpr tmx::SliderRow kSliderTable[] = {
+    // number, name, default, minimum, maximum, step, choices
+    {kThresholdLR, "Threshold L/R", 0, -40, 0, 1, nullptr, nullptr},
+    {kThresholdC, "Threshold C", 0, -40, 0, 1, nullptr, nullptr},
+    {kThresholdLFE, "Threshold LFE", 0, -40, 0, 1, nullptr, nullptr},
+    {kThresholdLsRs, "Threshold Ls/Rs", 0, -40, 0, 1, nullptr, nullptr},
+    {kAttack, "Attack", 1, 0, 100, 1, nullptr, nullptr},
+    {kRelease, "Release", 500, 20, 5000, 1, nullptr, nullptr},
+    {kRatio, "Ratio", 4, 1, 20, 1, nullptr, nullptr},
+    {kKnee, "Knee", 0, 0, 20, 1, nullptr, nullptr},
+    {kRmsPeakRatio, "RMS/Peak Ratio", 0.5, 0, 1, 0.1, nullptr, nullptr},
+    {kRmsTime, "RMS Time", 0, -1, 1, 0.1, nullptr, nullptr},
+    {kChannelMode, "Channel Mode", 0, 0, 1, 1, "SMPTE ITU", "FILM"},
+    {kOutputLR, "Output L/R", 0, -20, 20, 1, nullptr, nullptr},
+    {kOutputC, "Output C", 0, -20, 20, 1, nullptr, nullptr},
+    {kOutputLFE, "Output LFE", 0, -20, 20, 1, nullptr, nullptr},
+    {kOutputLsRs, "Output Ls/Rs", 0, -20, 20, 1, nullptr, nullptr},
+};
 
 // One set that the audio thread reads: made whole by UpdateParameters.
 struct Settings {
@@ -48,11 +66,30 @@ struct Derived : tmx::CompressorValues {
     double channelMode;
 };
 
-class TSkarvelEffect;
-// Faders 14, sliderCopy by slider number (1 to 17).
-using EffectBase = tmx::CompressorEffect<TSkarvelEffect, kChannels, Settings, Derived, 14, 18>;
+// What the sample hook keeps from one block boundary to the next (audio
+// thread).
+struct BlockState {
+    bool filmOrder = false; // this block's channel order
+};
 
-class TSkarvelEffect : public EffectBase {
+// What CompressorEffect needs of TMX-5 (see compressor_effect.h).
+struct Policy {
+    static constexpr int kChannels = tmx5::kChannels;
+    static constexpr int32_t kTableSize = tmx5::kTableSize;
+    static constexpr int kSliderSlots = tmx::SliderSlots(kSliderTable);
+    static constexpr const auto& kLayout = kEditorLayout;
+    using Settings = tmx5::Settings;
+    using Derived = tmx5::Derived;
+    using BlockState = tmx5::BlockState;
+
+    // Each group's threshold (the table is relative to it) and output gain,
+    // and the channel order.
+    static void DeriveOwnValues(const tmx::SliderReader& slider, Derived& d);
+    static void BuildSettings(const Derived& d, Settings& next);
+    static void BeginBlock(BlockState& own, const Settings& active, uint32_t taken);
+};
+
+class TSkarvelEffect : public tmx::CompressorEffect<TSkarvelEffect, Policy> {
   public:
     TSkarvelEffect();
     ~TSkarvelEffect() override { StopDeferredBuilds(); }
@@ -64,12 +101,7 @@ class TSkarvelEffect : public EffectBase {
     void DetectSample();
 
   private:
-    friend EffectBase;
-    void LayOutMeters();
-    void DeriveOwnValues(Settings& next);
-    void BeginOwnBlock(uint32_t taken);
     template <const int (&position)[kChannels]> void RouteAndCompress();
-    bool filmOrder = false; // audio thread, set per block
 };
 
 } // namespace tmx5

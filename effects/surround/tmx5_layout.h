@@ -1,7 +1,7 @@
 // The TMX-5 editor's layout (590 x 450): fourteen faders, the SMPTE ITU / FILM
 // toggle box, six meter columns in the column order of the channel mode, and
-// the build text. Read by the editor (tmx5_editor.cpp, the meter layout of
-// tmx5_effect.cpp) and by the artwork generator (tools/artwork).
+// the build text. Read by the editor (tmx5_editor.cpp, and the meter layout
+// CompressorEffect sets from it) and by the artwork generator (tools/artwork).
 #pragma once
 
 #include "effects/common/editor/editor_layout.h"

@@ -189,7 +189,7 @@ void Stress::Editor() {
     std::uniform_int_distribution<size_t> fader(0, sizeof kFaderY / sizeof kFaderY[0] - 1);
     std::uniform_real_distribution<double> along(125.0, 315.0);
     while (!stop.load(std::memory_order_relaxed)) {
-        if (drags % 4 == 3) { // a click on the toggle box
+        if (drags % 4 == 0) { // a click on the toggle box, first of all: a slow run still has one
             CallbackMouseMove(adapter, kToggleX, kToggleY, 0);
             plugin.Redraw();
             CallbackMouseDown(adapter, kToggleX, kToggleY, kKitLeftButton);

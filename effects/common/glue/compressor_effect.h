@@ -1,13 +1,23 @@
 // The effect class both compressors are built on: the members they share and
 // the hooks whose bodies are the same for both (OnOpen, OnInit, OnSlider,
 // UpdateParameters, OnBlock's hand-over step, OnSerialize). Each effect
-// derives from CompressorEffect<itself, ...>, passes its tables to the
-// constructor and supplies its own parts as private members that this class
-// calls (the effect declares it a friend):
-//   void LayOutMeters();               // OnInit, under hand.writers
-//   void DeriveOwnValues(Settings&);   // thresholds, knee start, gains,
-//                                      // routing; before the gain table
-//   void BeginOwnBlock(uint32_t taken); // OnBlock, after the pick-up
+// derives from CompressorEffect<itself, its policy> and passes its tables to
+// the constructor. The policy is a small type of static members through which
+// this class reaches what differs between the effects:
+//   kChannels, kTableSize, kSliderSlots    sizes (from the effect's tables)
+//   kLayout                                the editor layout table
+//   Settings, Derived, BlockState          the set the audio thread receives,
+//                                          the derived values, own block state
+//   DeriveOwnValues(SliderReader, Derived&)  thresholds, knee start, gains,
+//                                          routing; after the shared values
+//   BuildSettings(const Derived&, Settings&) the published set from the
+//                                          derived values (all but the table)
+//   BeginBlock(BlockState&, const Settings&, uint32_t taken)
+//                                          OnBlock, after the pick-up
+//
+// The parameter path has one value type per stage: the sliders (script
+// variables), the derived values computed from them (`derived`), and the
+// settings set the audio thread picks up at a block boundary (`hand`).
 //
 // Threads: OnOpen, OnInit, OnSlider and UpdateParameters are writers: they
 // hold hand.writers and publish whole settings sets. OnBlock and OnSample run
@@ -53,6 +63,15 @@ struct CompressorValues {
     DetectorCoefficients coefficients; // every channel's set
 };
 
+// The detector part of a settings set both compressors have, from the shared
+// derived values.
+template <int Channels>
+void BuildSharedSettings(const CompressorValues& d, DetectorSettings<Channels>& detector) {
+    detector.coefficients = d.coefficients;
+    detector.rmsWeight = d.rmsWeight;
+    detector.peakWeight = d.peakWeight;
+}
+
 // Meter layout, set by OnInit from the effect's layout table, read by the
 // editor. Bars in the order total 1, RMS 1, total 2, RMS 2, ...
 template <int Channels> struct MeterLayout {
@@ -74,8 +93,7 @@ void LayOutMeters(MeterLayout<Channels>& layout, const MeterColumns<Channels>& c
         layout.readoutCentreX[column] = columns.readoutCentreX[column];
 }
 
-template <class Effect, int Channels, class Settings, class DerivedValues, int Faders,
-          int SliderSlots>
+template <class Effect, class Policy>
 class CompressorEffect : public TSkarvel,
                          public CSkarvelBuiltins<Effect>,
                          public CScriptWidgets<Effect>,
@@ -83,7 +101,10 @@ class CompressorEffect : public TSkarvel,
     const CompressorTables& tables;
 
   public:
+    static constexpr int Channels = Policy::kChannels;
     static constexpr int kEffectChannels = Channels;
+    using Settings = typename Policy::Settings;
+    using DerivedValues = typename Policy::Derived;
 
     explicit CompressorEffect(const CompressorTables& tablesIn)
         : tables(tablesIn), hand(Settings()) {
@@ -130,7 +151,7 @@ class CompressorEffect : public TSkarvel,
         gateOpenInterval = env.sampleRate * 0.25;
         hand.RequestStart(rmsDecimation, gateOpenInterval);
         for (SharedDouble& exponent : meterLayout.meterExponent) exponent = 1.0;
-        Self().LayOutMeters();
+        LayOutMeters(meterLayout, Policy::kLayout.meters);
     }
 
     // A restore starts the environment and the detector only when no resume
@@ -158,7 +179,7 @@ class CompressorEffect : public TSkarvel,
     void OnBlock() override {
         const uint32_t taken = hand.BeginBlock();
         pass = DetectorPass<Channels>(hand.Active().detector, hand.Active().table.View());
-        Self().BeginOwnBlock(taken);
+        Policy::BeginBlock(own, hand.Active(), taken);
         RunBlockHook(*this, env, hand.block);
     }
 
@@ -181,12 +202,12 @@ class CompressorEffect : public TSkarvel,
     double gateOpenInterval = 0.0;
     MeterLayout<Channels> meterLayout;
     // What the editor's widgets show, by slider number.
-    SharedDouble sliderCopy[SliderSlots];
+    SharedDouble sliderCopy[Policy::kSliderSlots];
     double serializeIndex = 0.0;
 
     // The editor's variables (editor's thread), and the names the drawing
     // built-ins and widgets use for the colour and font variables.
-    EditorVariables<Faders, Channels> editor;
+    EditorVariables<Policy::kLayout.kFaders, Channels> editor;
     SharedDouble& colourR = env.colourR;
     SharedDouble& colourG = env.colourG;
     SharedDouble& colourB = env.colourB;
@@ -196,6 +217,9 @@ class CompressorEffect : public TSkarvel,
     // Hand-over between writers and the audio thread, with the detector and
     // block state the audio thread owns and the meter snapshot.
     CompressorHandOver<Channels, Settings> hand;
+    // The effect's own block state: written at each block boundary, read by
+    // its sample hook (audio thread).
+    typename Policy::BlockState own;
 
   protected:
     // The slider hook's body, under hand.writers.
@@ -208,32 +232,25 @@ class CompressorEffect : public TSkarvel,
         UpdateParametersLocked();
     }
 
-    // The body of UpdateParameters, under hand.writers.
+    // The body of UpdateParameters, under hand.writers: the derived values
+    // from the sliders, the set from the derived values, the gain table (into
+    // the set and into script memory, cells 1000 ..., where it lives for every
+    // other reader; computed only when what it is built from changed), then
+    // the set published.
     void UpdateParametersLocked() {
         DerivedValues& d = derived;
-        const CompressorShape shape = DeriveSharedValues();
-        Settings& next = hand.Back();
-        Self().DeriveOwnValues(next);
+        DeriveSharedValues(d);
+        Policy::DeriveOwnValues(SliderReader(*this, tables), d);
 
-        d.tableBase = kTableBase;
-        d.tableScale = kTableScale;
-        d.tableSize = next.table.size;
-        // The table goes into the set being published and into script memory
-        // (cells 1000 ...), where it lives for every other reader; it is
-        // computed only when what it is built from changed.
-        next.table.scale = kTableScale;
+        Settings& next = hand.Back();
+        Policy::BuildSettings(d, next);
+        next.table.scale = d.tableScale;
         GainTableKey key;
         key.valid = true;
         key.slope = d.slope;
         key.knee = d.knee;
         key.kneeStart = d.kneeStart;
         PrepareGainTable(next.table, &Cell(kTableBase), memoryTableKey, key);
-
-        d.peakWeight = shape.peakWeight;
-        d.rmsWeight = shape.rmsWeight;
-        next.detector.coefficients = d.coefficients;
-        next.detector.rmsWeight = d.rmsWeight;
-        next.detector.peakWeight = d.peakWeight;
         hand.Publish();
     }
 
@@ -249,20 +266,9 @@ class CompressorEffect : public TSkarvel,
         return derived.*routing;
     }
 
-    // The slider's value, or its default when the value is not finite.
-    double SliderOrDefault(int number) const {
-        const SliderRow* row = FindSliderRow(tables.sliders, tables.sliderCount, number);
-        return FiniteOr(sliders[number], row ? row->defaultValue : 0.0);
-    }
-    double SliderInRange(int number) const {
-        return tmx::SliderInRange(*this, tables.sliders, tables.sliderCount, number);
-    }
-
     DetectorPass<Channels> pass; // audio thread: what this block's frames read
 
   private:
-    Effect& Self() { return static_cast<Effect&>(*this); }
-
     // The shared worker's thread: a slider hook the audio thread deferred.
     void BuildPending() override {
         std::lock_guard<std::mutex> lock(hand.writers);
@@ -273,8 +279,7 @@ class CompressorEffect : public TSkarvel,
     std::atomic<bool> initialised{false}; // OnInit ran since the last OnOpen
 
     // The controls both compressors have, held safe, and what they turn into.
-    CompressorShape DeriveSharedValues() {
-        DerivedValues& d = derived;
+    void DeriveSharedValues(DerivedValues& d) {
         const ControlSliders& number = tables.controls;
         CompressorControls raw;
         raw.attackMs = sliders[number.attack];
@@ -294,7 +299,11 @@ class CompressorEffect : public TSkarvel,
         d.rmsTimeShape = shape.rmsTimeShape;
         d.rmsWindowMs = shape.rmsWindowMs;
         d.slope = shape.slope;
-        return shape;
+        d.peakWeight = shape.peakWeight;
+        d.rmsWeight = shape.rmsWeight;
+        d.tableBase = kTableBase;
+        d.tableScale = kTableScale;
+        d.tableSize = Policy::kTableSize;
     }
 };
 

@@ -3,6 +3,7 @@
 // compressors have, the sliders its editor shows, its strings and images.
 #pragma once
 
+#include "effects/common/dsp/compressor_core.h"
 #include "effects/common/glue/effect_hooks.h"
 
 #include <cstddef>
@@ -26,6 +27,37 @@ struct CompressorTables {
     size_t stringCount;
     const char* const* imageNames;
     int imageCount;
+};
+
+// One more than the largest slider number of `rows`: the size of an array
+// indexed by slider number.
+template <size_t Count> constexpr int SliderSlots(const SliderRow (&rows)[Count]) {
+    int largest = 0;
+    for (const SliderRow& row : rows)
+        if (row.number > largest) largest = row.number;
+    return largest + 1;
+}
+
+// An effect's sliders as its settings are derived from them: each value held
+// safe by its row in the effect's slider table.
+class SliderReader {
+  public:
+    SliderReader(const TSkarvel& effectIn, const CompressorTables& tablesIn)
+        : effect(effectIn), tables(tablesIn) {}
+
+    // The slider's value, or its default when the value is not finite.
+    double OrDefault(int number) const {
+        const SliderRow* row = FindSliderRow(tables.sliders, tables.sliderCount, number);
+        return FiniteOr(effect.sliders[number], row ? row->defaultValue : 0.0);
+    }
+    // The slider's value held to its row's range (see SliderInRange).
+    double InRange(int number) const {
+        return SliderInRange(effect, tables.sliders, tables.sliderCount, number);
+    }
+
+  private:
+    const TSkarvel& effect;
+    const CompressorTables& tables;
 };
 
 // The tables of an effect from its arrays.
