@@ -2,9 +2,11 @@
 #                [GFX_DIR folder RESOURCES image...] [OUTPUT_DIR folder] [INSTALL])
 #
 # A VST plug-in library: the entry-point source of one effect linked with the
-# binding (and so with every layer below it), named NAME.so in OUTPUT_DIR
+# binding (and so with every layer below it), named NAME.so (NAME.dll on
+# Windows) in OUTPUT_DIR
 # (default: the plug-in folder), exporting only its entry points. RESOURCES
-# are embedded as numbered images 0, 1, ... and also copied into the folder
+# are embedded as numbered images 0, 1, ... (on Windows as numbered "DATA"
+# resources) and also copied into the folder
 # GFX_DIR beside the library, where the image loader looks when an embedded
 # image cannot be used. INSTALL: `cmake --install` puts a stripped copy and
 # GFX_DIR into TMX_VST_INSTALL_DIR, the debug information into its .debug/
@@ -25,10 +27,17 @@ function(tmx_add_plugin target)
     PREFIX ""
     OUTPUT_NAME ${P_OUTPUT_NAME}
     LIBRARY_OUTPUT_DIRECTORY ${P_OUTPUT_DIR})
-  target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,--version-script=${TMX_EXPORTS_MAP})
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TMX_EXPORTS_MAP})
+  if(WIN32)
+    tmx_windows_plugin(${target} RESOURCES ${P_RESOURCES})
+  else()
+    target_link_options(${target} PRIVATE -Wl,--no-undefined
+      -Wl,--version-script=${TMX_EXPORTS_MAP})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TMX_EXPORTS_MAP})
+    if(P_RESOURCES)
+      tmx_embed_resources(TARGET ${target} FILES ${P_RESOURCES})
+    endif()
+  endif()
   if(P_RESOURCES)
-    tmx_embed_resources(TARGET ${target} FILES ${P_RESOURCES})
     set(gfx ${P_OUTPUT_DIR}/${P_GFX_DIR})
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E make_directory ${gfx}
@@ -36,7 +45,8 @@ function(tmx_add_plugin target)
       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
       VERBATIM)
   endif()
-  if(P_INSTALL)
+  # The Windows DLLs are copied by hand (README); install is for Linux.
+  if(P_INSTALL AND NOT WIN32)
     tmx_install_plugin(${target} ${P_OUTPUT_NAME}${CMAKE_SHARED_MODULE_SUFFIX} "${P_GFX_DIR}"
                        ${P_RESOURCES})
   endif()

@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need.
+# Installs the Debian packages the build, the tests and the demo need; with
+# `windows`, those of the Windows build and its tests under Wine instead.
+#   scripts/install-deps.sh [windows]
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config clang libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libcairo2-dev libx11-dev libxtst-dev libfontconfig-dev fonts-liberation
-  libsndfile1-dev libfftw3-dev
-  xvfb x11-utils zam-plugins sox ccache
-)
+if [ "${1:-}" = windows ]; then
+  packages=(
+    cmake ccache g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64
+    libgtest-dev wine64 xvfb fonts-liberation fonts-dejavu-core python3
+  )
+else
+  packages=(
+    build-essential cmake pkg-config clang libclang-rt-14-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    libcairo2-dev libx11-dev libxtst-dev libfontconfig-dev fonts-liberation
+    libsndfile1-dev libfftw3-dev
+    xvfb x11-utils zam-plugins sox ccache
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

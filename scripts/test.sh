@@ -91,6 +91,7 @@ fuzz() {
 run_stage "Packages" scripts/install-deps.sh
 run_stage "Build" build_shipped
 run_stage "Tests" tests_shipped
+run_stage "Windows (DLLs checked, tests under Wine)" scripts/test-windows.sh "$jobs"
 run_stage "Tests under AddressSanitizer and UBSan" tests_sanitized
 run_stage "Stress tests under ThreadSanitizer" stress_tsan
 run_stage "Fuzzing (corpus replay, fixed seed)" fuzz

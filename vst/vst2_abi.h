@@ -269,7 +269,20 @@ static_assert(sizeof(VstEvent) == 32, "VstEvent layout");
 static_assert(sizeof(ERect) == 8, "ERect layout");
 static_assert(sizeof(VstKeyCode) == 8, "VstKeyCode layout");
 static_assert(sizeof(void*) != 8 || sizeof(AEffect) == 192, "AEffect layout (64-bit)");
+static_assert(sizeof(void*) != 8 || offsetof(AEffect, processReplacing) == 120,
+              "AEffect layout (64-bit)");
+static_assert(sizeof(void*) != 8 || offsetof(AEffect, future) == 136, "AEffect layout (64-bit)");
+static_assert(sizeof(void*) != 8 || sizeof(VstEvents) == 32, "VstEvents layout (64-bit)");
 static_assert(sizeof(void*) != 8 || sizeof(VstMidiSysexEvent) == 48, "sysex layout (64-bit)");
+static_assert(sizeof(void*) != 4 || sizeof(AEffect) == 144, "AEffect layout (32-bit)");
+static_assert(sizeof(void*) != 4 || offsetof(AEffect, processReplacing) == 80,
+              "AEffect layout (32-bit)");
+static_assert(sizeof(void*) != 4 || offsetof(AEffect, future) == 88, "AEffect layout (32-bit)");
+static_assert(sizeof(void*) != 4 || sizeof(VstEvents) == 16, "VstEvents layout (32-bit)");
 static_assert(sizeof(void*) != 4 || sizeof(VstMidiSysexEvent) == 32, "sysex layout (32-bit)");
+#if defined(_WIN32)
+// Windows aligns doubles to 8 bytes on both architectures (i386 Linux to 4).
+static_assert(alignof(VstTimeInfo) == 8, "VstTimeInfo alignment (Windows)");
+#endif
 
 } // namespace vst2

@@ -37,7 +37,7 @@ void SetDebugLogPathForTesting(const std::string& path);
 // A short audible signal; answers non-zero when it was given.
 int Beep(int frequencyHz, int durationMs);
 
-// Milliseconds since the library was loaded, from a monotonic clock.
+// The runtime's millisecond clock (its origin is the back end's choice).
 int32_t MilliClock();
 
 } // namespace platform

@@ -1,5 +1,6 @@
 // POSIX back end of the platform interface (Linux, and other dlopen systems).
 #include "runtime/platform/platform.h"
+#include "runtime/platform/platform_testing.h"
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -9,8 +10,6 @@
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
-
-#include <mutex>
 
 namespace platform {
 namespace {
@@ -35,24 +34,6 @@ ModuleRecord& Module() {
     return record;
 }
 
-std::mutex& TestingMutex() {
-    static std::mutex m;
-    return m;
-}
-std::string& TestingModuleName() {
-    static std::string name;
-    return name;
-}
-std::string& TestingLogPath() {
-    static std::string path;
-    return path;
-}
-
-std::string Cut(std::string name) {
-    if (name.size() > static_cast<size_t>(kMaxModulePath - 1)) name.resize(kMaxModulePath - 1);
-    return name;
-}
-
 std::string ResolveFileName(void* address) {
     Dl_info info{};
     if (!address || dladdr(address, &info) == 0 || !info.dli_fname) return std::string();
@@ -64,7 +45,7 @@ std::string ResolveFileName(void* address) {
 __attribute__((constructor)) void RecordModuleAtLoad() {
     ModuleRecord& record = Module();
     record.handle = reinterpret_cast<void*>(&RecordModuleAtLoad);
-    record.fileName = Cut(ResolveFileName(record.handle));
+    record.fileName = CutModuleName(ResolveFileName(record.handle));
     record.loadMs = MonotonicMs();
 }
 
@@ -73,18 +54,11 @@ __attribute__((constructor)) void RecordModuleAtLoad() {
 void* ModuleHandle() { return Module().handle; }
 
 std::string ModuleFileName(void* handle) {
-    {
-        std::lock_guard<std::mutex> lock(TestingMutex());
-        if (!TestingModuleName().empty()) return Cut(TestingModuleName());
-    }
+    std::string testing;
+    if (ModuleNameForTesting(testing)) return testing;
     if (!handle) return std::string();
     if (handle == Module().handle) return Module().fileName;
-    return Cut(ResolveFileName(handle));
-}
-
-void SetModuleFileNameForTesting(const std::string& name) {
-    std::lock_guard<std::mutex> lock(TestingMutex());
-    TestingModuleName() = name;
+    return CutModuleName(ResolveFileName(handle));
 }
 
 std::string FileSystemPath(const std::string& path) {
@@ -95,13 +69,7 @@ std::string FileSystemPath(const std::string& path) {
 }
 
 std::string DebugLogPath() {
-    std::lock_guard<std::mutex> lock(TestingMutex());
-    return TestingLogPath().empty() ? std::string("/lorq.log.txt") : TestingLogPath();
-}
-
-void SetDebugLogPathForTesting(const std::string& path) {
-    std::lock_guard<std::mutex> lock(TestingMutex());
-    TestingLogPath() = path;
+    return DebugLogPathOr("/lorq.log.txt");
 }
 
 void ListPlainFiles(const std::string& folder, std::vector<std::string>& names) {

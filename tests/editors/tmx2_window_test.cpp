@@ -3,6 +3,7 @@
 // the M/S toggle box, and the parameters are read back through the plug-in's
 // entry points. The widgets see the mouse once per redraw (30 a second, paced
 // by the plug-in's idle), so every step lets a few redraws pass.
+#include "tests/host/run_vsthost.h"
 #include "tests/support/plugin_window_test.h"
 
 #include <chrono>
@@ -110,6 +111,24 @@ TEST_F(Tmx2Window, DragTheThresholdAndClickTheMidSideToggle) {
 
     plugin->EditorClose();
     XDestroyWindow(display, host);
+}
+
+// The same drag and click through the test host: its window command sends the
+// script to the editor's window as the window system's events (as the Windows
+// test stage does under Wine).
+TEST_F(Tmx2Window, TheTestHostsMouseScriptDragsTheThreshold) {
+    const std::string script =
+        "move 305,48; wait 5; press 305,48; wait 3; move 280,48 left; wait 2; "
+        "move 262,48 left; wait 3; release 262,48; wait 3; move 127,287; wait 5; "
+        "press 127,287; wait 3; release 127,287; wait 3";
+    const tmx::host::RunResult run =
+        tmx::host::RunVsthost({TMX_PLUGIN_PATH, "window", "--seconds", "60", "--mouse", script});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("long \"Threshold\" display \"-10.00\""), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("long \"Channel Processing\" display \"M/S\""), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("window: mouse script done"), std::string::npos) << run.output;
 }
 
 } // namespace

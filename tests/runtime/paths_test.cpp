@@ -26,7 +26,7 @@ TEST(ModulePaths, RelativeToThePluginFolder) {
     platform::SetModuleFileNameForTesting("");
     // The real module: this test program, by its absolute name.
     const std::string own = ModuleFilePath(platform::ModuleHandle());
-    EXPECT_TRUE(HasLeadingSeparator(own)) << own;
+    EXPECT_TRUE(fs::path(own).is_absolute()) << own;
     EXPECT_TRUE(fs::exists(own)) << own;
 }
 
@@ -82,12 +82,17 @@ TEST(DebugLog, AppendsLinesOrFailsQuietly) {
     std::string first, second;
     std::getline(in, first);
     std::getline(in, second);
+    in.close(); // Windows removes no open file
     EXPECT_EQ(first, "Unable to load: /x/bg.png");
     EXPECT_EQ(second, "second");
     platform::SetDebugLogPathForTesting("/nonexistent-folder/lorq.log.txt");
     EXPECT_EQ(DebugLog("lost"), 0);
     platform::SetDebugLogPathForTesting("");
+#if defined(_WIN32)
+    EXPECT_EQ(platform::DebugLogPath(), "\\lorq.log.txt");
+#else
     EXPECT_EQ(platform::DebugLogPath(), "/lorq.log.txt");
+#endif
     fs::remove(log);
 }
 
@@ -111,6 +116,7 @@ TEST(FileRecord, NamedWriteRecordIsWrittenOneBytePerValue) {
     platform::SetModuleFileNameForTesting("");
     std::ifstream in(root / "out" / "rec.bin", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close(); // Windows removes no open file
     EXPECT_EQ(bytes, std::string("\x41\x2C\xFF", 3));
     EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
     fs::remove_all(root);

@@ -121,7 +121,10 @@ TEST_F(EditorHarness, ColourComponentsKeepTheirLowBytes) {
 TEST(EditorWithoutWindowSystem, OpenAnswersZeroAndLeavesNothing) {
     const char* saved = std::getenv("DISPLAY");
     const std::string previous = saved ? saved : "";
+    // On Windows no window has the handle given below.
+#if !defined(_WIN32)
     setenv("DISPLAY", ":4711", 1); // no server there
+#endif
     FakeHost::Reset();
     AEffect* record = VeSTPluginEntry<fixture::DrawingEffect>(FakeHost::Callback);
     ASSERT_NE(record, nullptr);
@@ -132,10 +135,12 @@ TEST(EditorWithoutWindowSystem, OpenAnswersZeroAndLeavesNothing) {
     EXPECT_EQ(VeSTGetEditor(adapter)->view, nullptr);
     EXPECT_EQ(VeSTRedraw(adapter), 0);
     record->dispatcher(record, effClose, 0, 0, nullptr, 0.0f);
+#if !defined(_WIN32)
     if (saved)
         setenv("DISPLAY", previous.c_str(), 1);
     else
         unsetenv("DISPLAY");
+#endif
 }
 
 TEST_F(EditorHarness, OffscreenRequestsSnapshotAndMouse) {

@@ -1,14 +1,19 @@
-// vsthost PLUGIN.so window [--seconds S] [--param I=V ...]
+// vsthost PLUGIN window [--seconds S] [--mouse SCRIPT] [--param I=V ...]
 //
-// Shows the editor as a DAW does on Linux: a top-level window of the editor's
-// size, mapped, its id passed to effEditOpen, then the window's events handled
-// and effEditIdle called every kIdleMs until the window is closed, S seconds
-// have passed (0: no limit) or the process gets SIGINT/SIGTERM. Then
-// effEditClose before the window goes.
+// Shows the editor as a DAW does: a top-level window of the editor's size,
+// shown, passed to effEditOpen, then the window's events handled and
+// effEditIdle called every kIdleMs until the window is closed, S seconds have
+// passed (0: no limit) or the process gets SIGINT/SIGTERM. Then effEditClose
+// before the window goes. A mouse script is sent to the editor's window as
+// the window system's own events, one step every kStepMs and two idle calls
+// (wait N: N steps); when it has run, the parameters are printed and the
+// command ends.
 #include "commands.h"
 #include "host_window.h"
+#include "mouse_script.h"
 #include "tool_session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -19,6 +24,7 @@ namespace tmx::host {
 namespace {
 
 constexpr int kIdleMs = 20;
+constexpr int kStepMs = 40; // more than one redraw period of our plug-ins
 
 volatile std::sig_atomic_t stopRequested = 0;
 extern "C" void RequestStop(int) {
@@ -30,10 +36,14 @@ extern "C" void RequestStop(int) {
 int RunWindow(const std::string& pluginPath, const std::vector<std::string>& args) {
     CommandLine line;
     std::string error;
-    if (!ParseCommandLine(args, {"seconds"}, {}, &line, &error)) return Fail(error);
+    if (!ParseCommandLine(args, {"seconds", "mouse"}, {}, &line, &error)) return Fail(error);
     if (!line.positional.empty()) return Fail("window takes no further words");
     double seconds = 0.0;
     if (!line.Real("seconds", 0.0, 1e6, 0.0, &seconds, &error)) return Fail(error);
+    std::vector<MouseStep> script;
+    const auto mouse = line.options.find("mouse");
+    if (mouse != line.options.end() && !ParseMouseScript(mouse->second, &script, &error))
+        return Fail(error);
 
     auto plugin = OpenForTool(pluginPath, 44100.0, 512);
     if (!plugin) return 1;
@@ -44,7 +54,7 @@ int RunWindow(const std::string& pluginPath, const std::vector<std::string>& arg
     const int height = rect->bottom - rect->top;
     auto window = HostWindow::Create(width, height, plugin->EffectName().text, &error);
     if (!window) return Fail(error);
-    if (!plugin->EditorOpen(reinterpret_cast<void*>(static_cast<uintptr_t>(window->Id()))))
+    if (!plugin->EditorOpen(window->ParentForEditor()))
         return Fail("the plug-in refused to open its editor in the window");
     std::printf("window: 0x%lx %dx%d, editor open\n", window->Id(), width, height);
     std::fflush(stdout);
@@ -55,8 +65,12 @@ int RunWindow(const std::string& pluginPath, const std::vector<std::string>& arg
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto nextIdle = start;
+    auto nextStep = start + std::chrono::milliseconds(kStepMs);
+    size_t stepIndex = 0;
     long idles = 0;
+    long idlesForStep = 0; // idle calls the next step waits for as well
     const char* reason = "closed by the window manager";
+    bool failed = false;
     while (window->HandleEvents()) {
         const auto now = Clock::now();
         if (seconds > 0.0 && now - start >= std::chrono::duration<double>(seconds)) {
@@ -66,6 +80,30 @@ int RunWindow(const std::string& pluginPath, const std::vector<std::string>& arg
         if (stopRequested) {
             reason = "stopped by signal";
             break;
+        }
+        if (stepIndex < script.size() && now >= nextStep && idles >= idlesForStep) {
+            const MouseStep& step = script[stepIndex++];
+            std::printf("mouse: %s\n", DescribeMouseStep(step).c_str());
+            if (step.kind != MouseStep::kWait && !window->SendMouse(step)) {
+                reason = "a mouse step could not be sent to the editor's window";
+                failed = true;
+                break;
+            }
+            const int steps = step.kind == MouseStep::kWait ? std::max(step.redraws, 1) : 1;
+            nextStep = now + std::chrono::milliseconds(kStepMs * steps);
+            // On a slow machine the idle calls fall behind the clock: a step
+            // also waits for two of them per 40 ms, so that the plug-in
+            // redraws (and reads the mouse) in between.
+            idlesForStep = idles + 2 * steps;
+            if (stepIndex == script.size()) {
+                window->HandleEvents(); // the last step reaches the editor first
+                plugin->EditorIdle();
+                PrintParameters(*plugin);
+                std::fflush(stdout);
+                reason = "mouse script done";
+                break;
+            }
+            std::fflush(stdout);
         }
         if (now >= nextIdle) {
             plugin->EditorIdle();
@@ -81,7 +119,7 @@ int RunWindow(const std::string& pluginPath, const std::vector<std::string>& arg
     plugin->EditorClose();
     window.reset();
     std::printf("window: %s after %ld idle calls; editor closed\n", reason, idles);
-    return 0;
+    return failed ? 1 : 0;
 }
 
 } // namespace tmx::host

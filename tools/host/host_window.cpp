@@ -96,6 +96,56 @@ bool HostWindow::HandleEvents() {
     return open_;
 }
 
+void* HostWindow::ParentForEditor() const {
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(window_));
+}
+
+bool HostWindow::SendMouse(const MouseStep& step) {
+    Display* display = x_->display;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window_, &root, &parent, &children, &count) || count == 0) {
+        if (children) XFree(children);
+        return false;
+    }
+    const Window editor = children[0];
+    XFree(children);
+    unsigned int state = 0;
+    if (step.buttons & kMouseShift) state |= ShiftMask;
+    if (step.buttons & kMouseControl) state |= ControlMask;
+    if (step.buttons & kMouseAlt) state |= Mod1Mask;
+    const unsigned int button = (step.buttons & kMouseRight)    ? Button3
+                                : (step.buttons & kMouseMiddle) ? Button2
+                                                                : Button1;
+    XEvent event{};
+    if (step.kind == MouseStep::kMove) {
+        if (step.buttons & kMouseLeft) state |= Button1Mask;
+        if (step.buttons & kMouseMiddle) state |= Button2Mask;
+        if (step.buttons & kMouseRight) state |= Button3Mask;
+        event.type = MotionNotify;
+    } else {
+        event.type = step.kind == MouseStep::kPress ? ButtonPress : ButtonRelease;
+        event.xbutton.button = button;
+    }
+    // Press, release and motion events share these fields.
+    XButtonEvent& common = event.xbutton;
+    common.send_event = True;
+    common.display = display;
+    common.window = editor;
+    common.root = root;
+    common.time = CurrentTime;
+    common.x = static_cast<int>(step.x);
+    common.y = static_cast<int>(step.y);
+    common.state = state;
+    common.same_screen = True;
+    const long mask = step.kind == MouseStep::kMove    ? PointerMotionMask
+                      : step.kind == MouseStep::kPress ? ButtonPressMask
+                                                       : ButtonReleaseMask;
+    const bool sent = XSendEvent(display, editor, False, mask, &event) != 0;
+    XFlush(display);
+    return sent;
+}
+
 void HostWindow::WaitForEvents(int timeoutMs) {
     if (timeoutMs <= 0) return;
     XFlush(x_->display);

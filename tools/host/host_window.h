@@ -1,8 +1,11 @@
-// The top-level X11 window a Linux host gives a plug-in's editor: its own
-// connection to the X server, a window of the editor's size that the window
-// manager may close (WM_DELETE_WINDOW), mapped before the editor opens in it.
-// Only the vsthost commands use it, so tmx_host needs no X11.
+// The top-level window a host gives a plug-in's editor, of the editor's size,
+// shown before the editor opens in it, closable by the user. On Linux an X11
+// window on a connection of its own (closed through WM_DELETE_WINDOW); on
+// Windows a Win32 window whose messages this thread dispatches. Only the
+// vsthost commands use it, so tmx_host needs no window system.
 #pragma once
+
+#include "mouse_script.h"
 
 #include <memory>
 #include <string>
@@ -19,7 +22,11 @@ class HostWindow {
     HostWindow(const HostWindow&) = delete;
     HostWindow& operator=(const HostWindow&) = delete;
 
-    unsigned long Id() const { return window_; } // the X11 Window for effEditOpen
+    unsigned long Id() const { return window_; } // X11 Window id or HWND, for printing
+    void* ParentForEditor() const;               // what effEditOpen takes
+    // Sends a press, release or move to the editor's own window (the first
+    // child of this one), as the window system would; false when there is none.
+    bool SendMouse(const MouseStep& step);
     // Handles every pending event of the window; false once it was closed.
     bool HandleEvents();
     // Waits until an event arrives for this connection or timeoutMs passed.

@@ -2,23 +2,7 @@
 
 #include <dlfcn.h>
 
-#include <utility>
-
 namespace tmx::host {
-
-PluginLibrary::PluginLibrary(PluginLibrary&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)), entry_(std::exchange(other.entry_, nullptr)),
-      entryName_(std::move(other.entryName_)) {}
-
-PluginLibrary& PluginLibrary::operator=(PluginLibrary&& other) noexcept {
-    if (this != &other) {
-        Close();
-        handle_ = std::exchange(other.handle_, nullptr);
-        entry_ = std::exchange(other.entry_, nullptr);
-        entryName_ = std::move(other.entryName_);
-    }
-    return *this;
-}
 
 bool PluginLibrary::Open(const std::string& path, std::string* error) {
     Close();

@@ -1,12 +1,14 @@
-// A plug-in shared object opened the way a Linux host opens it: dlopen with
-// RTLD_NOW | RTLD_LOCAL, entry point looked up as VSTPluginMain, then main.
-// Owns the handle; dlclose runs when the object goes away. Failure is reported
+// A plug-in library opened the way a host opens it: on Linux dlopen with
+// RTLD_NOW | RTLD_LOCAL, on Windows LoadLibrary (plugin_library_win32.cpp);
+// entry point looked up as VSTPluginMain, then main. Owns the handle, which is
+// closed when the object goes away. Failure is reported
 // by return values and a message, never by exceptions.
 #pragma once
 
 #include "vst/vst2_abi.h"
 
 #include <string>
+#include <utility>
 
 namespace tmx::host {
 
@@ -18,8 +20,18 @@ class PluginLibrary {
     ~PluginLibrary() { Close(); }
     PluginLibrary(const PluginLibrary&) = delete;
     PluginLibrary& operator=(const PluginLibrary&) = delete;
-    PluginLibrary(PluginLibrary&& other) noexcept;
-    PluginLibrary& operator=(PluginLibrary&& other) noexcept;
+    PluginLibrary(PluginLibrary&& other) noexcept
+        : handle_(std::exchange(other.handle_, nullptr)),
+          entry_(std::exchange(other.entry_, nullptr)), entryName_(std::move(other.entryName_)) {}
+    PluginLibrary& operator=(PluginLibrary&& other) noexcept {
+        if (this != &other) {
+            Close();
+            handle_ = std::exchange(other.handle_, nullptr);
+            entry_ = std::exchange(other.entry_, nullptr);
+            entryName_ = std::move(other.entryName_);
+        }
+        return *this;
+    }
 
     // Opens path and finds the entry point. On failure answers false, leaves
     // nothing open and puts the reason into *error (when error is not null).

@@ -1,4 +1,4 @@
-// WAV (and anything else libsndfile reads) to and from planar double audio.
+// WAV (and, on Linux, anything else libsndfile reads) to and from planar double audio.
 // Writing always produces a 32-bit float WAV, in the extensible format for
 // more than two channels. Failure: false and a message.
 #pragma once

@@ -32,10 +32,21 @@ template <class Effect> vst2::AEffect* VeSTPluginEntry(vst2::HostCallback host) 
 
 #define VEST_EXPORT extern "C" __attribute__((visibility("default")))
 
+// A Windows DLL exports "main" through its module-definition file
+// (vst/binding/exports.def) as a second name of VSTPluginMain.
+#if defined(_WIN32)
+#define VEST_MAIN_ALIAS
+#else
+#define VEST_MAIN_ALIAS                                                                         \
+    VEST_EXPORT vst2::AEffect* VeSTMainAlias(vst2::HostCallback host) __asm__("main");          \
+    vst2::AEffect* VeSTMainAlias(vst2::HostCallback host) { return VSTPluginMain(host); }
+#endif
+
 #define VEST_PLUGIN_ENTRY(EffectClass)                                                          \
-    VEST_EXPORT vst2::AEffect* VSTPluginMain(vst2::HostCallback host) {                         \
+    VEST_EXPORT vst2::AEffect* VST_CALL VSTPluginMain(vst2::HostCallback host) {                \
         return VeSTPluginEntry<EffectClass>(host);                                              \
     }                                                                                           \
-    VEST_EXPORT vst2::AEffect* VeSTMainAlias(vst2::HostCallback host) __asm__("main");          \
-    vst2::AEffect* VeSTMainAlias(vst2::HostCallback host) { return VSTPluginMain(host); }       \
-    VEST_EXPORT vst2::AEffect* MAIN(vst2::HostCallback host) { return VSTPluginMain(host); }
+    VEST_MAIN_ALIAS                                                                             \
+    VEST_EXPORT vst2::AEffect* VST_CALL MAIN(vst2::HostCallback host) {                         \
+        return VSTPluginMain(host);                                                             \
+    }

@@ -40,6 +40,12 @@ int imageHeight(const Image* image);
 bool readPixel(const Image* image, int x, int y, CColor& out);
 bool writePng(const Image* image, const char* path);
 
+// The module's own resource of type "DATA" with that number, or with that
+// name when name is not null; false when there is none (always on systems
+// whose libraries carry no resources: there the generated tables of
+// resources.h are all).
+bool findModuleResource(int number, const char* name, const unsigned char** data, size_t* size);
+
 // Family name that a face name and style bits resolve to ("" when none).
 std::string matchedFontFamily(const char* face, int32_t style);
 // Drops the process-wide cache of font faces. Only for the end of a process

@@ -1,4 +1,5 @@
 // Bitmaps from embedded resources and files, and their three ways of drawing.
+#include "cairo_png.h"
 #include "test_support.h"
 #include "vst/gui/resources.h"
 

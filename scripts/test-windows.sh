@@ -1,0 +1,207 @@
+#!/usr/bin/env bash
+# The Windows stage of the test command: cross-builds the DLLs, the test host
+# and the suites that need no window system, then
+# - checks every DLL statically: machine type, exactly the three entry points,
+#   imports from system DLLs only, aligned allocation, the images as "DATA"
+#   resources;
+# - runs under Wine (64-bit, no display) the test suites, and the Windows test
+#   host on the 64-bit DLLs: info and a chunk as the Linux build's, the chunk
+#   restored, a render compared sample for sample with the Linux build's, and
+#   each editor rendered offscreen through GDI+ by a DLL alone in a folder,
+#   compared with the cairo render;
+# - opens TMX-2's editor in a real window on a private Xvfb, drags the
+#   threshold fader with synthesized mouse messages and reads the parameter
+#   back.
+# The 32-bit DLLs are only checked statically: this machine runs 32-bit
+# Windows code only emulated. Expects the Linux build in build/ (the first
+# stage of scripts/test.sh); builds what it needs of it otherwise.
+#   scripts/test-windows.sh [jobs]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs="${1:-$(nproc)}"
+export TMX_JOBS="$jobs"
+scripts/install-deps.sh # for the Linux build compared against; build-windows.sh adds the rest
+
+suites=(runtime/runtime_tests dsp/dsp_tests effects/effects_core_tests effects/tmx5_tests
+  effects/tmx2_tests vst/adapter_tests vst/editor_tests vst/gui/tmx_gui_tests)
+# Where Wine's GDI+ differs from Windows' own, the kit's tests that check the
+# renderer rather than our code: Wine smooths no edges and no plain text, rounds
+# text advances to whole pixels and leaves the outermost pixels of a filled
+# ellipse out.
+wine_gdiplus_gaps=DrawContext.OnlyAntiAliasModeBlendsEdges:Text.PlainTextHasNoGreyPixels
+wine_gdiplus_gaps+=:Fonts.StringWidthGrowsWithTextAndSize
+wine_gdiplus_gaps+=:DrawContext.EllipseFillsItsCentreAndLeavesCornersAlone
+scripts/build-windows.sh vsthost "${suites[@]##*/}"
+if [ ! -x build/bin/vsthost ] || [ ! -f build/plugins/TMX-5.so ] || [ ! -f build/plugins/TMX-2.so ]; then
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j"$jobs" --target vsthost tmx5_plugin tmx2_plugin
+fi
+
+# Counted for the test command's summary: every test of the suites and every
+# check of this script; the last line is `N passed, M failed`.
+checks=0
+passed() { checks=$((checks + ${1:-1})); }
+fail() {
+  echo "test-windows: FAILED: $*" >&2
+  echo "$checks passed, 1 failed"
+  exit 1
+}
+# A line for the console as well, when the test command gives it one (fd 3).
+show() {
+  echo "$*"
+  if { true >&3; } 2>/dev/null; then echo "     $*" >&3; fi
+}
+work=build-win64/windows-test
+rm -rf "$work"
+mkdir -p "$work"
+
+echo "-- static checks of the DLLs"
+for dll in build-win64/plugins/TMX-5.dll build-win64/plugins/TMX-2.dll \
+  build-win32/plugins/TMX-5.dll build-win32/plugins/TMX-2.dll; do
+  case "$dll" in
+    build-win64/*) tool=x86_64-w64-mingw32 format=pei-x86-64 magic="PE32+" ;;
+    *) tool=i686-w64-mingw32 format=pei-i386 magic="(PE32)" ;;
+  esac
+  info="$("$tool-objdump" -p "$dll")"
+  grep -q "file format $format" <<<"$info" || fail "$dll is not $format"
+  grep -qF "$magic" <<<"$info" || fail "$dll is not $magic"
+  exports="$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$info" |
+    sed -n 's/^\s*\[ *[0-9]*\] //p' | sort | tr '\n' ' ')"
+  [ "$exports" = "MAIN VSTPluginMain main " ] || fail "$dll exports: $exports"
+  imports="$(sed -n 's/^\s*DLL Name: //p' <<<"$info" | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')"
+  for import in $imports; do
+    case "$import" in
+      kernel32.dll | user32.dll | gdi32.dll | gdiplus.dll | ole32.dll | shlwapi.dll | msvcrt.dll) ;;
+      *) fail "$dll imports $import" ;;
+    esac
+  done
+  # Objects with SSE members come from aligned allocation (the C runtime's
+  # malloc aligns to 8 bytes only on 32-bit Windows).
+  grep -q '_aligned_malloc' <<<"$info" || fail "$dll: no aligned allocation"
+  # Every image of the plug-in lies in the resource section, under the type DATA.
+  "$tool-objcopy" -O binary --only-section=.rsrc "$dll" "$work/rsrc.bin"
+  gfx=resources/tmx5
+  [[ "$dll" == *TMX-2.dll ]] && gfx=resources/tmx2
+  python3 - "$work/rsrc.bin" "$gfx" <<'EOF' || fail "$dll: images not in its DATA resources"
+import pathlib, sys
+section = pathlib.Path(sys.argv[1]).read_bytes()
+assert "DATA".encode("utf-16-le") in section
+for png in sorted(pathlib.Path(sys.argv[2]).glob("*.png")):
+    assert png.read_bytes() in section, png
+EOF
+  [ -d "$(dirname "$dll")/$(basename "$gfx")_gfx" ] || fail "no _gfx folder beside $dll"
+  echo "$dll: $format, exports $exports, imports $imports, aligned allocation, images as DATA resources"
+  passed
+done
+
+echo "-- Wine (64-bit, headless)"
+export WINEPREFIX="$PWD/build-win64/wine-prefix" WINEDEBUG=-all
+export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
+export WINELOADER=/usr/lib/wine/wine64 WINESERVER=/usr/lib/wine/wineserver
+wine=(/usr/lib/wine/wine64)
+saved_display="${DISPLAY-}"
+unset DISPLAY
+mkdir -p "$WINEPREFIX"
+"$WINESERVER" -p
+xvfb_pid=""
+cleanup() {
+  "$WINESERVER" -k 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+# Started once here, so that no Wine service holds on to a pipe of ours later.
+"${wine[@]}" wineboot </dev/null >/dev/null 2>&1
+# The editors' faces, which Wine finds only by their fontconfig names.
+cat >"$work/fonts.reg" <<'EOF'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"Arial"="Liberation Sans"
+"Courier New"="Liberation Mono"
+"Verdana"="DejaVu Sans"
+EOF
+"${wine[@]}" regedit "$work/fonts.reg" </dev/null >/dev/null 2>&1
+
+for suite in "${suites[@]}"; do
+  filter=()
+  [ "$suite" = vst/gui/tmx_gui_tests ] && filter=(--gtest_filter="-$wine_gdiplus_gaps")
+  output="$("${wine[@]}" "build-win64/tests/$suite.exe" --gtest_brief=1 "${filter[@]}" </dev/null)" ||
+    { echo "$output"; fail "$suite under Wine"; }
+  echo "$output"
+  count="$(tr -d '\r' <<<"$output" | sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\.$/\1/p')"
+  passed "${count:-0}"
+done
+
+host=(timeout 120 "${wine[@]}" build-win64/bin/vsthost.exe)
+linux_host=(build/bin/vsthost)
+build/bin/vsthost gen-signal "$work/in6.wav" --channels 6 --seconds 4 >/dev/null
+build/bin/vsthost gen-signal "$work/in2.wav" --channels 2 --seconds 4 >/dev/null
+for plugin in TMX-5 TMX-2; do
+  dll="build-win64/plugins/$plugin.dll"
+  so="build/plugins/$plugin.so"
+  input="$work/in6.wav"
+  [ "$plugin" = TMX-2 ] && input="$work/in2.wav"
+  params=(--param 0=0.4 --param 3=0.6 --param 5=0.3)
+
+  "${host[@]}" "$dll" info </dev/null >"$work/$plugin-info-win.txt"
+  "${linux_host[@]}" "$so" info >"$work/$plugin-info-linux.txt"
+  diff <(sed 1d "$work/$plugin-info-win.txt" | tr -d '\r') <(sed 1d "$work/$plugin-info-linux.txt") ||
+    fail "$plugin: info differs from the Linux build"
+  passed
+
+  "${host[@]}" "$dll" chunk save "$work/$plugin-win.chunk" "${params[@]}" </dev/null >/dev/null
+  "${linux_host[@]}" "$so" chunk save "$work/$plugin-linux.chunk" "${params[@]}" >/dev/null
+  cmp "$work/$plugin-win.chunk" "$work/$plugin-linux.chunk" ||
+    fail "$plugin: chunk differs from the Linux build's"
+  passed
+  "${host[@]}" "$dll" chunk load "$work/$plugin-linux.chunk" </dev/null | tr -d '\r' |
+    grep -q 'param 0: .* value 0.400000' || fail "$plugin: chunk not restored"
+  passed
+
+  "${host[@]}" "$dll" render "$input" "$work/$plugin-win.wav" "${params[@]}" </dev/null >/dev/null
+  "${linux_host[@]}" "$so" render "$input" "$work/$plugin-linux.wav" "${params[@]}" >/dev/null
+  figure="$(scripts/compare_wav.py "$work/$plugin-win.wav" "$work/$plugin-linux.wav")" ||
+    fail "$plugin: render differs from the Linux build's: $figure"
+  show "$plugin render, Windows against Linux: $figure"
+  passed
+
+  # From a copy alone in a folder, without its _gfx folder: the images come
+  # from the DLL's resources.
+  mkdir -p "$work/alone"
+  cp "$dll" "$work/alone/"
+  "${host[@]}" "$work/alone/$plugin.dll" editor "$work/$plugin-gdiplus.png" --redraws 3 \
+    </dev/null >/dev/null
+  "${linux_host[@]}" "$so" editor "$work/$plugin-cairo.png" --redraws 3 >/dev/null
+  # Same layout; only drawn text and the knobs' soft edges (alpha rounding)
+  # differ (measured: under 2% of the pixels at all, under 0.5% by more than 16
+  # of 255, mean difference 0.3).
+  figure="$(scripts/compare_png.py "$work/$plugin-gdiplus.png" "$work/$plugin-cairo.png" \
+    --tolerance 16 --max-share 0.01 --max-mean 0.5)" || fail "$plugin: GDI+ editor differs: $figure"
+  show "$plugin editor, GDI+ against cairo: $figure"
+  passed
+done
+
+echo "-- Wine (64-bit) with a private Xvfb: TMX-2's editor in a real window"
+exec {xvfb_fd}<> <(:)
+Xvfb -displayfd "$xvfb_fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+read -r -t 20 -u "$xvfb_fd" number || fail "Xvfb did not start"
+# A Wine session started without a display keeps a desktop without windows:
+# a new one starts with the display.
+"$WINESERVER" -k
+"$WINESERVER" -w
+export DISPLAY=":$number"
+"$WINESERVER" -p
+# Hover over the threshold knob, press, drag left to -10 dB, release; then
+# click the M/S box. The command ends when the script has run (60 s bound).
+drag="move 305,48; wait 5; press 305,48; wait 3; move 280,48 left; wait 2; move 262,48 left;"
+drag+=" wait 3; release 262,48; wait 3; move 127,287; wait 5; press 127,287; wait 3;"
+drag+=" release 127,287; wait 3"
+"${host[@]}" build-win64/plugins/TMX-2.dll window --seconds 60 --mouse "$drag" </dev/null |
+  tr -d '\r' >"$work/window.txt"
+grep -q 'param 0: .*display "-10.00"' "$work/window.txt" || fail "the drag did not reach -10 dB"
+grep -q 'param 7: .*display "M/S"' "$work/window.txt" || fail "the click did not switch to M/S"
+show "real window: threshold dragged to -10.00 dB, channel processing switched to M/S"
+passed
+export DISPLAY="$saved_display"
+echo "$checks passed, 0 failed"
