@@ -56,7 +56,9 @@ class Noise {
 // detector (loud and quiet noise, a swept sine, bursts between silences
 // that open and shut the gate, steps beyond the table, a subnormal tail),
 // different on every channel.
-inline std::vector<double> Programme(int channel, size_t frames) {
+inline constexpr double kPi = 3.14159265358979323846;
+
+std::vector<double> Programme(int channel, size_t frames) {
     std::vector<double> v(frames);
     Noise noise(static_cast<uint32_t>(channel) + 7u);
     const double gain = 0.3 + 0.15 * channel;
@@ -72,7 +74,7 @@ inline std::vector<double> Programme(int channel, size_t frames) {
             x = 0.01 * noise.Next();
             break;
         case 2:
-            x = gain * std::sin(2.0 * M_PI * (40.0 + 900.0 * t * (channel + 1)) * t);
+            x = gain * std::sin(2.0 * kPi * (40.0 + 900.0 * t * (channel + 1)) * t);
             break;
         case 3:
             x = ((i / 700) % 3 == 0) ? gain * 1.5 * noise.Next() : 0.0;
