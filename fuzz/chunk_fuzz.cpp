@@ -20,13 +20,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     int32_t byteSize = static_cast<int32_t>(bytes.size());
     switch (sizeMode % 4) {
-    case 1: byteSize = sizeValue < 0 ? sizeValue : -1 - sizeValue; break; // negative
-    case 2: // shorter than the bytes
+    case 1:
+        byteSize = sizeValue < 0 ? sizeValue : -1 - sizeValue;
+        break; // negative
+    case 2:    // shorter than the bytes
         if (!bytes.empty())
             byteSize = static_cast<int32_t>(static_cast<uint32_t>(sizeValue) % bytes.size());
         break;
-    case 3: byteSize = 0; break;
-    default: break;
+    case 3:
+        byteSize = 0;
+        break;
+    default:
+        break;
     }
 
     fuzz::Instance plugin;

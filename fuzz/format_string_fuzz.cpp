@@ -49,8 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The built-in with the first two values (or none), against the function.
     effect.SetString(kFormatId, format);
-    const double pair[2] = {values.empty() ? 0.0 : values[0],
-                            values.size() < 2 ? 1.0 : values[1]};
+    const double pair[2] = {values.empty() ? 0.0 : values[0], values.size() < 2 ? 1.0 : values[1]};
     const size_t passed = values.empty() ? 0 : 2;
     const std::string expected = FormatScriptText(format, pair, passed, effect);
     if (passed)

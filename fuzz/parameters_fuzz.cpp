@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 2: {
             void* saved = nullptr;
             const auto n = plugin.Dispatch(vst2::effGetChunk, 0, 0, &saved);
-            if (n > 0 && saved) chunk.assign(static_cast<uint8_t*>(saved),
-                                             static_cast<uint8_t*>(saved) + n);
+            if (n > 0 && saved)
+                chunk.assign(static_cast<uint8_t*>(saved), static_cast<uint8_t*>(saved) + n);
             break;
         }
         default:

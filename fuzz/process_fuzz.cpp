@@ -19,11 +19,16 @@ constexpr int32_t kMaxFrames = 8192;
 template <typename Sample> Sample NextSample(FuzzedDataProvider& input) {
     const uint8_t kind = input.ConsumeIntegral<uint8_t>();
     switch (kind % 8) {
-    case 0: return std::numeric_limits<Sample>::quiet_NaN();
-    case 1: return std::numeric_limits<Sample>::infinity();
-    case 2: return -std::numeric_limits<Sample>::infinity();
-    case 3: return std::numeric_limits<Sample>::denorm_min() * static_cast<Sample>(kind);
-    case 4: return static_cast<Sample>(kind & 1 ? 1e30 : -1e30);
+    case 0:
+        return std::numeric_limits<Sample>::quiet_NaN();
+    case 1:
+        return std::numeric_limits<Sample>::infinity();
+    case 2:
+        return -std::numeric_limits<Sample>::infinity();
+    case 3:
+        return std::numeric_limits<Sample>::denorm_min() * static_cast<Sample>(kind);
+    case 4:
+        return static_cast<Sample>(kind & 1 ? 1e30 : -1e30);
     default: {
         Sample value{};
         uint64_t bits = input.ConsumeIntegral<uint64_t>();
@@ -44,8 +49,8 @@ template <typename Sample> void Block(fuzz::Instance& plugin, FuzzedDataProvider
     for (auto& channel : in) {
         const Sample fill = NextSample<Sample>(input);
         for (size_t j = 0; j < length; ++j)
-            channel[j] = input.remaining_bytes() > 0 && (j & 7) == 0 ? NextSample<Sample>(input)
-                                                                     : fill;
+            channel[j] =
+                input.remaining_bytes() > 0 && (j & 7) == 0 ? NextSample<Sample>(input) : fill;
     }
     Sample* inPointers[fuzz::kChannels];
     Sample* outPointers[fuzz::kChannels];
@@ -68,8 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int step = 0; step < 16 && input.remaining_bytes() > 0; ++step) {
         const uint8_t action = input.ConsumeIntegral<uint8_t>();
         switch (action % 3) {
-        case 0: Block<float>(plugin, input); break;
-        case 1: Block<double>(plugin, input); break;
+        case 0:
+            Block<float>(plugin, input);
+            break;
+        case 1:
+            Block<double>(plugin, input);
+            break;
         default: {
             const int32_t index = input.ConsumeIntegralInRange<int32_t>(0, record->numParams);
             record->setParameter(record, index, input.ConsumeFloatingPointInRange(0.0f, 1.0f));

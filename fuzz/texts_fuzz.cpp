@@ -63,9 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         case 5:
-            Guarded(vst2::kMaxProgNameLen, true, [&](char* text) {
-                plugin.Dispatch(vst2::effGetProgramName, 0, 0, text);
-            });
+            Guarded(vst2::kMaxProgNameLen, true,
+                    [&](char* text) { plugin.Dispatch(vst2::effGetProgramName, 0, 0, text); });
             break;
         case 6:
             Guarded(vst2::kMaxProgNameLen, false, [&](char* text) {
@@ -73,19 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             });
             break;
         case 7:
-            Guarded(vst2::kMaxEffectNameLen, true, [&](char* text) {
-                plugin.Dispatch(vst2::effGetEffectName, 0, 0, text);
-            });
+            Guarded(vst2::kMaxEffectNameLen, true,
+                    [&](char* text) { plugin.Dispatch(vst2::effGetEffectName, 0, 0, text); });
             break;
         case 8:
-            Guarded(vst2::kMaxVendorStrLen, true, [&](char* text) {
-                plugin.Dispatch(vst2::effGetVendorString, 0, 0, text);
-            });
+            Guarded(vst2::kMaxVendorStrLen, true,
+                    [&](char* text) { plugin.Dispatch(vst2::effGetVendorString, 0, 0, text); });
             break;
         default:
-            Guarded(vst2::kMaxProductStrLen, true, [&](char* text) {
-                plugin.Dispatch(vst2::effGetProductString, 0, 0, text);
-            });
+            Guarded(vst2::kMaxProductStrLen, true,
+                    [&](char* text) { plugin.Dispatch(vst2::effGetProductString, 0, 0, text); });
             break;
         }
     }

@@ -27,8 +27,8 @@ double DrawString(TSkarvel& effect, const ScriptColour& colour, double id) {
         const size_t end = text.find('\n', start);
         const std::string line = text.substr(start, end == std::string::npos ? end : end - start);
         lastWidth = VeSTGetStringWidth(adapter, line.c_str());
-        VeSTDrawString(adapter, line.c_str(), effect.drawX, effect.drawY,
-                       effect.drawX + lastWidth, effect.drawY + effect.textHeight + 2, 0, 0);
+        VeSTDrawString(adapter, line.c_str(), effect.drawX, effect.drawY, effect.drawX + lastWidth,
+                       effect.drawY + effect.textHeight + 2, 0, 0);
         if (end == std::string::npos) break;
         effect.drawY += effect.textHeight;
         start = end + 1;

@@ -8,7 +8,9 @@
 
 namespace {
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 enum class Takes { Nothing, Double, Integer, String };
 
@@ -41,11 +43,14 @@ bool HasHugeNumber(const std::string& spec) {
 bool IsWellFormed(const std::string& spec) {
     const size_t letter = spec.size() - 1;
     size_t k = 1;
-    while (k < letter && spec[k] != '\0' && std::strchr("-+ #0'", spec[k])) ++k;
-    while (k < letter && spec[k] >= '0' && spec[k] <= '9') ++k;
+    while (k < letter && spec[k] != '\0' && std::strchr("-+ #0'", spec[k]))
+        ++k;
+    while (k < letter && spec[k] >= '0' && spec[k] <= '9')
+        ++k;
     if (k < letter && spec[k] == '.') {
         ++k;
-        while (k < letter && spec[k] >= '0' && spec[k] <= '9') ++k;
+        while (k < letter && spec[k] >= '0' && spec[k] <= '9')
+            ++k;
     }
     return k == letter;
 }
@@ -65,7 +70,8 @@ std::string FormatScriptText(const std::string& text, const double* values, size
             continue;
         }
         size_t end = i + 1;
-        while (end < format.size() && !IsAsciiLetter(format[end])) ++end;
+        while (end < format.size() && !IsAsciiLetter(format[end]))
+            ++end;
         if (end == format.size()) break; // unfinished: the text ends here
         std::string spec = format.substr(i, end - i + 1);
         i = end + 1;

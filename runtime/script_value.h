@@ -16,4 +16,6 @@ inline int32_t ScriptToInt(double value) {
 
 // A flag, mode or button word is false only inside the dead band around 0;
 // a NaN counts as true.
-inline bool ScriptTrue(double value) { return !(value > -0.00001 && value < 0.00001); }
+inline bool ScriptTrue(double value) {
+    return !(value > -0.00001 && value < 0.00001);
+}

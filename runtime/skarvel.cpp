@@ -7,7 +7,9 @@
 #include <cstring>
 #include <new>
 
-TSkarvel::TSkarvel() { FftEnsureInit(); }
+TSkarvel::TSkarvel() {
+    FftEnsureInit();
+}
 
 // Layers tear themselves down in reverse order: images (releasing bitmaps),
 // fonts, file records (a named record in write mode is written out), strings,
@@ -33,8 +35,8 @@ void TSkarvel::EnsureInit() {
 void TSkarvel::OnIdle() {
     const double rate = redrawRate;
     if (!(rate > 0.0)) return;
-    const int32_t elapsed = static_cast<int32_t>(
-        static_cast<uint32_t>(platform::MilliClock()) - static_cast<uint32_t>(lastRedrawClock));
+    const int32_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(platform::MilliClock()) -
+                                                 static_cast<uint32_t>(lastRedrawClock));
     if (elapsed > 1000.0 / rate) {
         VeSTRedraw(adapter);
         lastRedrawClock = platform::MilliClock();

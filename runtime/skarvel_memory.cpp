@@ -4,7 +4,9 @@
 
 CSkarvelMemory::CSkarvelMemory() : pages(new double*[kPageCount]()) {}
 
-CSkarvelMemory::~CSkarvelMemory() { FreeAll(); }
+CSkarvelMemory::~CSkarvelMemory() {
+    FreeAll();
+}
 
 double& CSkarvelMemory::Cell(int32_t index) {
     double*& page = pages[static_cast<uint32_t>(index >> kPageShift) & (kPageCount - 1)];

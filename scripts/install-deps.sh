@@ -11,7 +11,7 @@ if [ "${1:-}" = windows ]; then
   )
 else
   packages=(
-    build-essential cmake pkg-config clang libclang-rt-14-dev
+    build-essential cmake pkg-config clang clang-format libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libcairo2-dev libx11-dev libxtst-dev libfontconfig-dev fonts-liberation
     libsndfile1-dev libfftw3-dev

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian machine, builds everything and runs every test: once
-# as shipped, once more built with AddressSanitizer and UndefinedBehaviorSanitizer;
+# Sets up a fresh Debian machine, checks every C/C++ file against
+# .clang-format, builds everything (a warning fails the build) and runs every
+# test: once as shipped, then the Windows DLLs (checked, and tested under
+# Wine), once more built with AddressSanitizer and UndefinedBehaviorSanitizer;
 # then the three-thread stress tests run built with ThreadSanitizer, and the
 # libFuzzer targets (built with clang) replay their corpora and run a fixed
 # number of inputs each. Each stage's output goes to build-logs/; the console
@@ -32,8 +34,9 @@ counted_ctest() {
   return "$status"
 }
 
+# The shipped build: a compiler warning fails it.
 build_shipped() {
-  configure build && cmake --build build -j"$jobs"
+  configure build -DTMX_WERROR=ON && cmake --build build -j"$jobs"
 }
 
 # Runs a command whose output belongs on the console as well as in the log.
@@ -89,6 +92,7 @@ fuzz() {
 }
 
 run_stage "Packages" scripts/install-deps.sh
+run_stage "Format (.clang-format)" scripts/check-format.sh
 run_stage "Build" build_shipped
 run_stage "Tests" tests_shipped
 run_stage "Windows (DLLs checked, tests under Wine)" scripts/test-windows.sh "$jobs"

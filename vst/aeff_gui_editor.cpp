@@ -17,12 +17,18 @@ bool AEffGUIEditor::open(void* parentWindow) {
     return true;
 }
 
-void AEffGUIEditor::close() { systemWindow = nullptr; }
+void AEffGUIEditor::close() {
+    systemWindow = nullptr;
+}
 
 void AEffGUIEditor::idle() {
     if (frame) frame->idle();
 }
 
-bool AEffGUIEditor::onKeyDown(VstKeyCode& key) { return frame && frame->onKeyDown(key) == 1; }
+bool AEffGUIEditor::onKeyDown(VstKeyCode& key) {
+    return frame && frame->onKeyDown(key) == 1;
+}
 
-bool AEffGUIEditor::onKeyUp(VstKeyCode& key) { return frame && frame->onKeyUp(key) == 1; }
+bool AEffGUIEditor::onKeyUp(VstKeyCode& key) {
+    return frame && frame->onKeyUp(key) == 1;
+}

@@ -47,8 +47,7 @@ intptr VST_CALL DispatchTrampoline(AEffect* record, int32 opcode, int32 index, i
 void VST_CALL ProcessAccumulating(AEffect*, float**, float**, int32) {}
 
 void VST_CALL ProcessTrampoline(AEffect* record, float** inputs, float** outputs, int32 frames) {
-    if (AudioEffect* effect = FromRecord(record))
-        effect->processReplacing(inputs, outputs, frames);
+    if (AudioEffect* effect = FromRecord(record)) effect->processReplacing(inputs, outputs, frames);
 }
 
 void VST_CALL ProcessDoubleTrampoline(AEffect* record, double** inputs, double** outputs,
@@ -98,7 +97,9 @@ AudioEffect::AudioEffect(HostCallback host, int32 programs, int32 params)
     cEffect.processDoubleReplacing = ProcessDoubleTrampoline;
 }
 
-AudioEffect::~AudioEffect() { delete editor; }
+AudioEffect::~AudioEffect() {
+    delete editor;
+}
 
 void AudioEffect::setEditor(AEffEditor* newEditor) {
     editor = newEditor;
@@ -213,7 +214,9 @@ bool AudioEffectX::sendVstEventsToHost(VstEvents* events) {
     return callHost(audioMasterProcessEvents, 0, 0, events) == 1;
 }
 
-bool AudioEffectX::updateDisplay() { return callHost(audioMasterUpdateDisplay) != 0; }
+bool AudioEffectX::updateDisplay() {
+    return callHost(audioMasterUpdateDisplay) != 0;
+}
 
 intptr AudioEffectX::dispatcher(int32 opcode, int32 index, intptr value, void* ptr, float opt) {
     TextScratch scratch;
@@ -255,9 +258,8 @@ intptr AudioEffectX::dispatcher(int32 opcode, int32 index, intptr value, void* p
     case effGetTailSize:
         return 0;
     case effGetParameterProperties:
-        return ptr && getParameterProperties(index, static_cast<VstParameterProperties*>(ptr))
-                   ? 1
-                   : 0;
+        return ptr && getParameterProperties(index, static_cast<VstParameterProperties*>(ptr)) ? 1
+                                                                                               : 0;
     case effGetVstVersion:
         return getVstVersion();
     case effEditKeyDown:

@@ -28,17 +28,23 @@ int32_t Keep(BitmapHandle* handle, CBitmap* bitmap) {
     return 0;
 }
 
-CBitmap* Held(BitmapHandle* handle) { return handle ? handle->bitmap : nullptr; }
+CBitmap* Held(BitmapHandle* handle) {
+    return handle ? handle->bitmap : nullptr;
+}
 
 bool CanDraw(BitmapHandle* handle, CVeST* adapter) {
     return Held(handle) && adapter && adapter->drawContext;
 }
 
-double Whole(double size) { return std::isfinite(size) ? std::trunc(size) : 0.0; }
+double Whole(double size) {
+    return std::isfinite(size) ? std::trunc(size) : 0.0;
+}
 
 } // namespace
 
-BitmapHandle* VeSTNewBitmap() { return new BitmapHandle(); }
+BitmapHandle* VeSTNewBitmap() {
+    return new BitmapHandle();
+}
 
 int VeSTFreeBitmap(BitmapHandle* handle) {
     if (!handle) return 0;
@@ -93,9 +99,9 @@ int32_t VeSTBitmapSetTransparentColor(BitmapHandle* handle, int32_t red, int32_t
                                       int32_t blue, int32_t alpha) {
     CBitmap* bitmap = Held(handle);
     if (!bitmap) return 0;
-    bitmap->setTransparentColor(VSTGUI::MakeCColor(
-        static_cast<uint8_t>(red & 0xFF), static_cast<uint8_t>(green & 0xFF),
-        static_cast<uint8_t>(blue & 0xFF), static_cast<uint8_t>(alpha & 0xFF)));
+    bitmap->setTransparentColor(
+        VSTGUI::MakeCColor(static_cast<uint8_t>(red & 0xFF), static_cast<uint8_t>(green & 0xFF),
+                           static_cast<uint8_t>(blue & 0xFF), static_cast<uint8_t>(alpha & 0xFF)));
     return 1;
 }
 
@@ -111,8 +117,8 @@ int32_t VeSTBitmapSetFlag(BitmapHandle* handle, int32_t value) {
     return 1;
 }
 
-int32_t VeSTDrawBitmap(BitmapHandle* handle, CVeST* adapter, double left, double top,
-                       double right, double bottom, double sourceX, double sourceY) {
+int32_t VeSTDrawBitmap(BitmapHandle* handle, CVeST* adapter, double left, double top, double right,
+                       double bottom, double sourceX, double sourceY) {
     if (!CanDraw(handle, adapter)) return 0;
     handle->bitmap->draw(adapter->drawContext, CRect(left, top, right, bottom),
                          CPoint(sourceX, sourceY));

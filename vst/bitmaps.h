@@ -27,8 +27,8 @@ int32_t VeSTBitmapSetTransparentColor(BitmapHandle* handle, int32_t red, int32_t
                                       int32_t blue, int32_t alpha);
 int32_t VeSTBitmapGetFlag(BitmapHandle* handle);
 int32_t VeSTBitmapSetFlag(BitmapHandle* handle, int32_t value);
-int32_t VeSTDrawBitmap(BitmapHandle* handle, CVeST* adapter, double left, double top,
-                       double right, double bottom, double sourceX, double sourceY);
+int32_t VeSTDrawBitmap(BitmapHandle* handle, CVeST* adapter, double left, double top, double right,
+                       double bottom, double sourceX, double sourceY);
 int32_t VeSTDrawBitmapAlpha(BitmapHandle* handle, CVeST* adapter, double left, double top,
                             double right, double bottom, double sourceX, double sourceY,
                             int32_t alpha);

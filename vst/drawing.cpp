@@ -13,7 +13,9 @@ using VSTGUI::CRect;
 
 namespace {
 
-CDrawContext* Context(CVeST* adapter) { return adapter ? adapter->drawContext : nullptr; }
+CDrawContext* Context(CVeST* adapter) {
+    return adapter ? adapter->drawContext : nullptr;
+}
 
 // The low 8 bits of each component: 300 gives 44, -1 gives 255.
 CColor Pack(int32_t red, int32_t green, int32_t blue, int32_t alpha) {
@@ -45,8 +47,7 @@ int32_t VeSTSetFillColor(CVeST* adapter, int32_t red, int32_t green, int32_t blu
     return 1;
 }
 
-int32_t VeSTSetFrameColor(CVeST* adapter, int32_t red, int32_t green, int32_t blue,
-                          int32_t alpha) {
+int32_t VeSTSetFrameColor(CVeST* adapter, int32_t red, int32_t green, int32_t blue, int32_t alpha) {
     CDrawContext* context = Context(adapter);
     if (!context) return 0;
     context->setFrameColor(Pack(red, green, blue, alpha));
@@ -112,8 +113,7 @@ int32_t VeSTDrawString(CVeST* adapter, const char* text, double left, double top
     return 1;
 }
 
-int32_t VeSTDrawStringAt(CVeST* adapter, const char* text, double x, double y,
-                         uint8_t antialias) {
+int32_t VeSTDrawStringAt(CVeST* adapter, const char* text, double x, double y, uint8_t antialias) {
     CDrawContext* context = Context(adapter);
     if (!context) return 0;
     context->drawStringUTF8(text, CPoint(x, y), antialias != 0);
@@ -128,8 +128,8 @@ int32_t VeSTDrawStringInRect(CVeST* adapter, const char* text, double left, doub
     return 1;
 }
 
-int32_t VeSTDrawPoint(CVeST* adapter, double x, double y, int32_t red, int32_t green,
-                      int32_t blue, int32_t alpha) {
+int32_t VeSTDrawPoint(CVeST* adapter, double x, double y, int32_t red, int32_t green, int32_t blue,
+                      int32_t alpha) {
     CDrawContext* context = Context(adapter);
     if (!context) return 0;
     context->drawPoint(CPoint(x, y), Pack(red, green, blue, alpha));

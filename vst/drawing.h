@@ -10,8 +10,7 @@ class CVeST;
 int32_t VeSTSetDrawMode(CVeST* adapter, int32_t mode); // 3 anti-aliased, else plain
 int32_t VeSTSetFontColor(CVeST* adapter, int32_t red, int32_t green, int32_t blue, int32_t alpha);
 int32_t VeSTSetFillColor(CVeST* adapter, int32_t red, int32_t green, int32_t blue, int32_t alpha);
-int32_t VeSTSetFrameColor(CVeST* adapter, int32_t red, int32_t green, int32_t blue,
-                          int32_t alpha);
+int32_t VeSTSetFrameColor(CVeST* adapter, int32_t red, int32_t green, int32_t blue, int32_t alpha);
 double VeSTGetStringWidth(CVeST* adapter, const char* text);
 int32_t VeSTGetFontSize(CVeST* adapter);
 int32_t VeSTMoveTo(CVeST* adapter, double x, double y);
@@ -27,8 +26,8 @@ int32_t VeSTDrawString(CVeST* adapter, const char* text, double left, double top
 int32_t VeSTDrawStringAt(CVeST* adapter, const char* text, double x, double y, uint8_t antialias);
 int32_t VeSTDrawStringInRect(CVeST* adapter, const char* text, double left, double top,
                              double right, double bottom, int32_t alignment, uint8_t antialias);
-int32_t VeSTDrawPoint(CVeST* adapter, double x, double y, int32_t red, int32_t green,
-                      int32_t blue, int32_t alpha);
+int32_t VeSTDrawPoint(CVeST* adapter, double x, double y, int32_t red, int32_t green, int32_t blue,
+                      int32_t alpha);
 int32_t VeSTGetPoint(CVeST* adapter, double x, double y, int32_t* red, int32_t* green,
                      int32_t* blue, int32_t* alpha);
 // Selects a face by name through the adapter's font cache, which keeps one

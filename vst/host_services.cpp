@@ -23,9 +23,13 @@ bool SendOneEvent(CVeST* adapter, VstEvent* event) {
 
 } // namespace
 
-float VeSTGetSampleRate(CVeST* adapter) { return adapter ? adapter->getSampleRate() : 0.0f; }
+float VeSTGetSampleRate(CVeST* adapter) {
+    return adapter ? adapter->getSampleRate() : 0.0f;
+}
 
-int32_t VeSTGetBlockSize(CVeST* adapter) { return adapter ? adapter->getBlockSize() : 0; }
+int32_t VeSTGetBlockSize(CVeST* adapter) {
+    return adapter ? adapter->getBlockSize() : 0;
+}
 
 double VeSTGetTempo(CVeST* adapter) {
     const VstTimeInfo* info = TimeInfo(adapter, kVstTempoValid);
@@ -62,7 +66,9 @@ int32_t VeSTGetTimeSignature(CVeST* adapter, double* tempo, double* numerator,
     return 1;
 }
 
-bool VeSTUpdateDisplay(CVeST* adapter) { return adapter && adapter->updateDisplay(); }
+bool VeSTUpdateDisplay(CVeST* adapter) {
+    return adapter && adapter->updateDisplay();
+}
 
 int32_t VeSTSetInitialDelay(CVeST* adapter, int32_t delay) {
     if (!adapter) return 0;
@@ -162,7 +168,9 @@ int32_t VeSTGetHostVendorVersion(CVeST* adapter) {
     return adapter ? static_cast<int32_t>(adapter->callHost(audioMasterGetVendorVersion)) : 0;
 }
 
-int32_t VeSTGetMasterVersion(CVeST* adapter) { return adapter ? adapter->getMasterVersion() : 0; }
+int32_t VeSTGetMasterVersion(CVeST* adapter) {
+    return adapter ? adapter->getMasterVersion() : 0;
+}
 
 int32_t VeSTGetCurrentUniqueId(CVeST* adapter) {
     return adapter ? static_cast<int32_t>(adapter->callHost(audioMasterCurrentId)) : 0;

@@ -15,8 +15,7 @@ int32_t VeSTIsRecording(CVeST* adapter);
 int32_t VeSTIsPlaying(CVeST* adapter);
 double VeSTGetPpqPos(CVeST* adapter);
 double VeSTGetBarStartPos(CVeST* adapter);
-int32_t VeSTGetTimeSignature(CVeST* adapter, double* tempo, double* numerator,
-                             double* denominator);
+int32_t VeSTGetTimeSignature(CVeST* adapter, double* tempo, double* numerator, double* denominator);
 bool VeSTUpdateDisplay(CVeST* adapter);
 int32_t VeSTSetInitialDelay(CVeST* adapter, int32_t delay);
 int32_t VeSTIsSynth(CVeST* adapter, bool state);

@@ -15,7 +15,11 @@ constexpr vst2::int32 kOffscreenSnapshot = vst2::FourCC('T', 'M', 'X', 's');
 // button word (2 left, 4 middle, 8 right, 16 shift, 32 control, 64 alt).
 constexpr vst2::int32 kOffscreenMouse = vst2::FourCC('T', 'M', 'X', 'm');
 
-enum OffscreenMouseKind : vst2::intptr { kOffscreenPress = 0, kOffscreenRelease = 1, kOffscreenMove = 2 };
+enum OffscreenMouseKind : vst2::intptr {
+    kOffscreenPress = 0,
+    kOffscreenRelease = 1,
+    kOffscreenMove = 2
+};
 
 vst2::intptr OffscreenEditorRequest(CVeST* adapter, vst2::int32 code, vst2::intptr value,
                                     void* ptr);

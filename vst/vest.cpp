@@ -158,8 +158,8 @@ intptr CVeST::vendorSpecific(int32 index, intptr value, void* ptr, float) {
     return OffscreenEditorRequest(this, index, value, ptr);
 }
 
-CVeST* VeSTCreate(TSkarvel* effect, const VeSTCallbacks* table, HostCallback host,
-                  int32_t programs, int32_t params) {
+CVeST* VeSTCreate(TSkarvel* effect, const VeSTCallbacks* table, HostCallback host, int32_t programs,
+                  int32_t params) {
     if (!host || !table) return nullptr;
     if (host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
     CVeST* adapter = nullptr;
@@ -179,9 +179,13 @@ CVeST* VeSTCreate(TSkarvel* effect, const VeSTCallbacks* table, HostCallback hos
     return adapter;
 }
 
-AEffect* VeSTGetAEffect(CVeST* adapter) { return adapter ? adapter->getAeffect() : nullptr; }
+AEffect* VeSTGetAEffect(CVeST* adapter) {
+    return adapter ? adapter->getAeffect() : nullptr;
+}
 
-TSkarvel* VeSTGetEffect(CVeST* adapter) { return adapter ? adapter->effect : nullptr; }
+TSkarvel* VeSTGetEffect(CVeST* adapter) {
+    return adapter ? adapter->effect : nullptr;
+}
 
 int32_t VeSTGetNumInputs(CVeST* adapter) {
     return adapter ? adapter->getAeffect()->numInputs : 0;

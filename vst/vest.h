@@ -21,8 +21,8 @@ constexpr int32_t kMidiRingLength = 1000;
 
 class CVeST : public AudioEffectX {
   public:
-    CVeST(TSkarvel* effect, const VeSTCallbacks& table, vst2::HostCallback host,
-          int32_t programs, int32_t params);
+    CVeST(TSkarvel* effect, const VeSTCallbacks& table, vst2::HostCallback host, int32_t programs,
+          int32_t params);
     ~CVeST() override;
 
     void open() override;

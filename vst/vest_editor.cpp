@@ -18,7 +18,9 @@ CVeSTEditor::CVeSTEditor(CVeST* owner, int32_t editorWidth, int32_t editorHeight
 
 // A host should close the editor first; if it did not, the window goes now
 // rather than outliving the plug-in.
-CVeSTEditor::~CVeSTEditor() { close(); }
+CVeSTEditor::~CVeSTEditor() {
+    close();
+}
 
 bool CVeSTEditor::open(void* parentWindow) {
     if (frame) close();

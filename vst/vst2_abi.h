@@ -24,10 +24,9 @@ struct AEffect;
 
 using HostCallback = intptr(VST_CALL*)(AEffect* effect, int32 opcode, int32 index, intptr value,
                                        void* ptr, float opt);
-using DispatcherProc = intptr(VST_CALL*)(AEffect* effect, int32 opcode, int32 index,
-                                         intptr value, void* ptr, float opt);
-using ProcessProc = void(VST_CALL*)(AEffect* effect, float** inputs, float** outputs,
-                                    int32 frames);
+using DispatcherProc = intptr(VST_CALL*)(AEffect* effect, int32 opcode, int32 index, intptr value,
+                                         void* ptr, float opt);
+using ProcessProc = void(VST_CALL*)(AEffect* effect, float** inputs, float** outputs, int32 frames);
 using ProcessDoubleProc = void(VST_CALL*)(AEffect* effect, double** inputs, double** outputs,
                                           int32 frames);
 using SetParameterProc = void(VST_CALL*)(AEffect* effect, int32 index, float value);

@@ -47,7 +47,8 @@ template <typename Sample> struct Run {
     explicit Run(float releaseParameter) : buffers(kChannels, std::vector<Sample>(kBlock)) {
         plugin.SetParameter(0, 0.5f); // threshold -20 dB: the noise is compressed
         if (releaseParameter >= 0.0f) plugin.SetParameter(kReleaseParameter, releaseParameter);
-        for (auto& b : buffers) pointers.push_back(b.data());
+        for (auto& b : buffers)
+            pointers.push_back(b.data());
     }
 
     void Fill(double amplitude) {
@@ -66,9 +67,9 @@ template <typename Sample> struct Run {
             Fill(amplitude); // not timed
             const auto start = std::chrono::steady_clock::now();
             plugin.ProcessBlock(pointers.data(), pointers.data(), kBlock);
-            elapsedNs += std::chrono::duration<double, std::nano>(
-                             std::chrono::steady_clock::now() - start)
-                             .count();
+            elapsedNs +=
+                std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+                    .count();
         }
         return elapsedNs / (static_cast<double>(blocks) * kBlock);
     }
@@ -77,7 +78,8 @@ template <typename Sample> struct Run {
         std::vector<double> values(sizeof bank / sizeof(double));
         std::memcpy(values.data(), &bank, values.size() * sizeof(double));
         int count = 0;
-        for (double v : values) count += std::fpclassify(v) == FP_SUBNORMAL;
+        for (double v : values)
+            count += std::fpclassify(v) == FP_SUBNORMAL;
         return count;
     }
 };

@@ -39,8 +39,7 @@ struct Plugin : tmxtest::PluginInstance<Effect> {
 
 // Noise (linear congruential, fixed seed) plus a 997 Hz sine, per channel.
 template <typename Sample> std::vector<std::vector<Sample>> Signal() {
-    std::vector<std::vector<Sample>> channels(kChannels,
-                                              std::vector<Sample>(kBlock * kBlocks));
+    std::vector<std::vector<Sample>> channels(kChannels, std::vector<Sample>(kBlock * kBlocks));
     uint32_t state = 12345;
     for (int c = 0; c < kChannels; ++c)
         for (size_t i = 0; i < channels[c].size(); ++i) {
@@ -58,8 +57,8 @@ template <typename Sample> void BM_Process(benchmark::State& state) {
     // Output buffers start 64 bytes past a page-aligned position relative to
     // the inputs, so that loads and stores do not falsely alias (4K aliasing)
     // in a way no host's buffers would do on purpose.
-    std::vector<std::vector<Sample>> output(kChannels,
-                                            std::vector<Sample>(input[0].size() + 64 / sizeof(Sample)));
+    std::vector<std::vector<Sample>> output(
+        kChannels, std::vector<Sample>(input[0].size() + 64 / sizeof(Sample)));
     Sample* in[kChannels];
     Sample* out[kChannels];
     int block = 0;
@@ -73,8 +72,8 @@ template <typename Sample> void BM_Process(benchmark::State& state) {
         block = (block + 1) % kBlocks;
     }
     const double frames = static_cast<double>(state.iterations()) * kBlock;
-    state.counters["ns_per_frame"] =
-        benchmark::Counter(frames * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] = benchmark::Counter(
+        frames * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["x_realtime"] =
         benchmark::Counter(frames / 48000.0, benchmark::Counter::kIsRate);
     state.SetItemsProcessed(static_cast<int64_t>(frames));
@@ -94,17 +93,25 @@ void UpdateParameters(benchmark::State& state, bool shaping) {
         effect->UpdateParameters();
     }
 }
-void BM_UpdateParametersTableRebuilt(benchmark::State& state) { UpdateParameters(state, true); }
-void BM_UpdateParametersTableKept(benchmark::State& state) { UpdateParameters(state, false); }
+void BM_UpdateParametersTableRebuilt(benchmark::State& state) {
+    UpdateParameters(state, true);
+}
+void BM_UpdateParametersTableKept(benchmark::State& state) {
+    UpdateParameters(state, false);
+}
 
 } // namespace
 
 // With --benchmark_repetitions=N the minimum is reported too: on a shared
 // machine it is the figure least disturbed by other work.
-double Minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double Minimum(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
 
 BENCHMARK_TEMPLATE(BM_Process, float)->Name("Process/float/512")->ComputeStatistics("min", Minimum);
-BENCHMARK_TEMPLATE(BM_Process, double)->Name("Process/double/512")->ComputeStatistics("min", Minimum);
+BENCHMARK_TEMPLATE(BM_Process, double)
+    ->Name("Process/double/512")
+    ->ComputeStatistics("min", Minimum);
 BENCHMARK(BM_UpdateParametersTableRebuilt)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateParametersTableKept)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

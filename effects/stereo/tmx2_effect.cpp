@@ -29,7 +29,8 @@ const tmx::CompressorTables kTables =
 } // namespace
 
 Settings::Settings() {
-    for (double& inverse : detector.inverseThreshold) inverse = 1.0;
+    for (double& inverse : detector.inverseThreshold)
+        inverse = 1.0;
 }
 
 TSkarvelEffect::TSkarvelEffect() : CompressorEffect(kTables) {

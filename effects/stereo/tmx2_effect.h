@@ -32,8 +32,7 @@ inline constexpr tmx::SliderRow kSliderTable[] = {
 
 // The channel link: unless link is 0 (dead band), each input moves toward the
 // larger of the two (compared as signed values) by `link`.
-inline void ApplyChannelLink(double& input1, double& input2, double link,
-                             double linkComplement) {
+inline void ApplyChannelLink(double& input1, double& input2, double link, double linkComplement) {
     if (!(link > -0.00001 && link < 0.00001)) {
         const double larger = input2 > input1 ? input2 : input1;
         input1 = link * larger + linkComplement * input1;

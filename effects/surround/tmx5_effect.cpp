@@ -91,7 +91,9 @@ void Policy::BeginBlock(BlockState& own, const Settings& active, uint32_t) {
 #endif
 }
 
-void TSkarvelEffect::DetectSample() { tmx::DetectSample(hand.bank, pass); }
+void TSkarvelEffect::DetectSample() {
+    tmx::DetectSample(hand.bank, pass);
+}
 
 // One frame in one channel order (a constant table, so the positions fold
 // into the code).

@@ -21,8 +21,8 @@ using tmx::kTableBase;
 
 // The group each channel belongs to.
 enum Group { kGroupLR, kGroupC, kGroupLFE, kGroupLsRs };
-constexpr int kChannelGroup[kChannels] = {kGroupLR, kGroupLR, kGroupC, kGroupLFE, kGroupLsRs,
-                                          kGroupLsRs};
+constexpr int kChannelGroup[kChannels] = {kGroupLR,  kGroupLR,   kGroupC,
+                                          kGroupLFE, kGroupLsRs, kGroupLsRs};
 // Host position (sample variable) of each channel in either order.
 constexpr int kSmpteItuPosition[kChannels] = {0, 1, 2, 3, 4, 5};
 constexpr int kFilmPosition[kChannels] = {0, 2, 1, 5, 3, 4};
@@ -53,7 +53,7 @@ inline constexpr tmx::SliderRow kSliderTable[] = {
 // One set that the audio thread reads: made whole by UpdateParameters.
 struct Settings {
     tmx::DetectorSettings<kChannels> detector; // per channel, from its group
-    double outputGain[kChannels];               // per channel, from its group
+    double outputGain[kChannels];              // per channel, from its group
     double channelMode = 0.0;
     tmx::GainTableStorage table{kTableSize};
 

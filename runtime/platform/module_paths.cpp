@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
-bool SameText(const std::string& a, const std::string& b) { return a == b; }
+bool SameText(const std::string& a, const std::string& b) {
+    return a == b;
+}
 
 bool SameTextNoCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -26,9 +28,13 @@ bool EndsWith(const std::string& suffix, const std::string& text) {
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
-bool HasLeadingSeparator(const std::string& path) { return !path.empty() && IsSeparator(path[0]); }
+bool HasLeadingSeparator(const std::string& path) {
+    return !path.empty() && IsSeparator(path[0]);
+}
 
 bool HasTrailingSeparator(const std::string& path) {
     return !path.empty() && IsSeparator(path.back());
@@ -66,9 +72,13 @@ std::string PathExtension(const std::string& path) {
     return dot == std::string::npos ? std::string() : path.substr(dot);
 }
 
-std::string ModuleFilePath(void* handle) { return platform::ModuleFileName(handle); }
+std::string ModuleFilePath(void* handle) {
+    return platform::ModuleFileName(handle);
+}
 
-std::string ModuleDirectory() { return PathDirectory(ModuleFilePath(platform::ModuleHandle())); }
+std::string ModuleDirectory() {
+    return PathDirectory(ModuleFilePath(platform::ModuleHandle()));
+}
 
 std::string ModuleRelativePath(const std::string& path) {
     return ModuleDirectory() + StripLeadingSeparator(path);

@@ -51,7 +51,9 @@ __attribute__((constructor)) void RecordModuleAtLoad() {
 
 } // namespace
 
-void* ModuleHandle() { return Module().handle; }
+void* ModuleHandle() {
+    return Module().handle;
+}
 
 std::string ModuleFileName(void* handle) {
     std::string testing;
@@ -96,6 +98,8 @@ int Beep(int, int) {
     return written ? 1 : 0;
 }
 
-int32_t MilliClock() { return static_cast<int32_t>(MonotonicMs() - Module().loadMs); }
+int32_t MilliClock() {
+    return static_cast<int32_t>(MonotonicMs() - Module().loadMs);
+}
 
 } // namespace platform

@@ -18,7 +18,9 @@ constexpr double kRate = 48000.0;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-double Db(double divisor) { return 20.0 * std::log10(divisor); }
+double Db(double divisor) {
+    return 20.0 * std::log10(divisor);
+}
 
 // A table as an effect builds it: TMX-5's relative to the threshold
 // (kneeStart = -knee, 39000 entries), TMX-2's over the absolute level.
@@ -75,7 +77,8 @@ TEST(GainTable, EntriesOfTheStereoTable) {
     }
     // Threshold -40: every level above entry 1 is reduced.
     const GainTableStorage table = Table(1001, 4, 0, -40);
-    for (int32_t j = 2; j <= 1000; ++j) ASSERT_GT(table.entries[j], table.entries[j - 1]) << j;
+    for (int32_t j = 2; j <= 1000; ++j)
+        ASSERT_GT(table.entries[j], table.entries[j - 1]) << j;
 }
 
 TEST(GainTable, EntriesStayFiniteForAnyFiniteSetting) {
@@ -174,9 +177,7 @@ TEST(TimeCoefficients, TimeConstants) {
 }
 
 TEST(TimeCoefficients, RmsWindows) {
-    const struct {
-        double rmsTime, windowMs;
-    } cases[] = {{-1, 474.342}, {0, 706.6}, {1, 3000.0}};
+    const struct { double rmsTime, windowMs; } cases[] = {{-1, 474.342}, {0, 706.6}, {1, 3000.0}};
     for (const auto& w : cases) {
         CompressorControls controls;
         controls.rmsTime = w.rmsTime;
@@ -203,9 +204,8 @@ TEST(TimeCoefficients, EveryCoefficientStaysInTheUnitRange) {
                     const CompressorShape s = DeriveCompressor(controls, rate, decimation);
                     const DetectorCoefficients& k = s.coefficients;
                     for (double v : {k.attackCoef, k.attackComplement, k.slowReleaseCoef,
-                                     k.fastReleaseCoef, k.smootherHoldCoef,
-                                     k.envelopeReleaseCoef, k.envelopeReleaseComplement,
-                                     k.envelopeHoldCoef, k.rmsCoef}) {
+                                     k.fastReleaseCoef, k.smootherHoldCoef, k.envelopeReleaseCoef,
+                                     k.envelopeReleaseComplement, k.envelopeHoldCoef, k.rmsCoef}) {
                         ASSERT_GE(v, 0.0) << rate << " " << t << " " << rmsTime;
                         ASSERT_LE(v, 1.0) << rate << " " << t << " " << rmsTime;
                     }

@@ -30,18 +30,21 @@ template <int N> struct Rig {
         settings.coefficients = shape.coefficients;
         settings.rmsWeight = shape.rmsWeight;
         settings.peakWeight = shape.peakWeight;
-        for (double& t : settings.inverseThreshold) t = inverse;
+        for (double& t : settings.inverseThreshold)
+            t = inverse;
         bank.Start(kRmsDecimation, kRate * 0.25);
     }
     // One frame; answers channel 0's divisor.
     double Frame(const double (&in)[N]) {
-        for (int i = 0; i < N; ++i) bank.detectorInput[i] = in[i];
+        for (int i = 0; i < N; ++i)
+            bank.detectorInput[i] = in[i];
         DetectSample(bank, settings, table.View());
         return bank.gainDivisor[0];
     }
     double Frame(double x) {
         double in[N];
-        for (double& v : in) v = x;
+        for (double& v : in)
+            v = x;
         return Frame(in);
     }
     double Entry(double level) const { return LookupGain(level, 1.0, table.View()); }
@@ -63,11 +66,14 @@ TEST(Detector, FirstFramesAfterAnOpenPassAtUnity) {
 
 TEST(Detector, SilenceShutsTheGateAndPassesAtUnity) {
     Rig<1> rig;
-    for (int i = 0; i < 48000; ++i) rig.Frame(0.3); // open, reducing nothing
-    for (int i = 0; i < 2 * 12001 + 11; ++i) rig.Frame(i % 2 ? 1e-8 : -1e-8);
+    for (int i = 0; i < 48000; ++i)
+        rig.Frame(0.3); // open, reducing nothing
+    for (int i = 0; i < 2 * 12001 + 11; ++i)
+        rig.Frame(i % 2 ? 1e-8 : -1e-8);
     EXPECT_EQ(rig.bank.gateActive[0], 0.0);
     EXPECT_EQ(rig.bank.gateInterval[0], 10.0);
-    for (int i = 0; i < 48000; ++i) rig.Frame(0.0);
+    for (int i = 0; i < 48000; ++i)
+        rig.Frame(0.0);
     const ChannelDetector c = rig.bank.Channel(0);
     EXPECT_NEAR(c.meanSquare, rig.table.entries[1] * rig.table.entries[1], 1e-6);
     EXPECT_NEAR(c.gainDivisor, 1.0, 1e-6);
@@ -76,7 +82,8 @@ TEST(Detector, SilenceShutsTheGateAndPassesAtUnity) {
 
 TEST(Detector, GateOpensAtTheFirstCheckAfterSignalStarts) {
     Rig<1> rig;
-    for (int i = 0; i < 100; ++i) rig.Frame(0.0);
+    for (int i = 0; i < 100; ++i)
+        rig.Frame(0.0);
     // A loud signal after silence: the peak path gives 1.0 until the next
     // check, at most 10 frames later (11 here, the counter having been reset
     // by a check at frame 99).
@@ -95,17 +102,19 @@ TEST(Detector, AttackFollowsTheAttackTimeAndReleaseAdapts) {
     // the table gain with the 1 ms attack (63 % after 48 frames).
     Rig<1> rig;
     const double target = rig.Entry(10.0);
-    while (rig.bank.gateActive[0] == 0.0) rig.Frame(10.0);
-    for (int i = 0; i < 48; ++i) rig.Frame(10.0);
-    EXPECT_NEAR((rig.bank.peakGain[0] - 1.0) / (target - 1.0), 1.0 - std::exp(-1.0),
-                0.01);
+    while (rig.bank.gateActive[0] == 0.0)
+        rig.Frame(10.0);
+    for (int i = 0; i < 48; ++i)
+        rig.Frame(10.0);
+    EXPECT_NEAR((rig.bank.peakGain[0] - 1.0) / (target - 1.0), 1.0 - std::exp(-1.0), 0.01);
 
     // Release: the time to fall 1/e of the way back is between the fast
     // release (5 sqrt(500) = 112 ms) and the 500 ms "Release" plus the 40 ms
     // hold, and shorter the more the channel was being reduced.
     auto recoveryMs = [](double loud) {
         Rig<1> r;
-        for (int i = 0; i < 96000; ++i) r.Frame(loud);
+        for (int i = 0; i < 96000; ++i)
+            r.Frame(loud);
         const double from = r.bank.peakGain[0];
         const double to = r.Entry(0.5);
         int frames = 0;
@@ -126,7 +135,8 @@ TEST(Detector, AttackFollowsTheAttackTimeAndReleaseAdapts) {
 
 TEST(Detector, ChannelsAreIndependent) {
     Rig<2> rig;
-    for (int i = 0; i < 5 * 48000; ++i) rig.Frame({10.0, 0.05}); // 7 RMS windows
+    for (int i = 0; i < 5 * 48000; ++i)
+        rig.Frame({10.0, 0.05}); // 7 RMS windows
     const double loud = 0.5 * rig.Entry(31.6) + 0.5 * rig.Entry(10.0);
     EXPECT_NEAR(rig.bank.gainDivisor[0], loud, 0.01 * loud);
     EXPECT_NEAR(rig.bank.gainDivisor[1], 1.0, 1e-6);
@@ -151,10 +161,12 @@ TEST(Detector, HugeAndInfiniteSamplesReadTheLastEntry) {
     Rig<1> rig;
     const double last = rig.table.entries[38999];
     for (double x : {1e300, std::numeric_limits<double>::infinity(), -1e300}) {
-        for (int i = 0; i < 5 * 48000; ++i) rig.Frame(x);
+        for (int i = 0; i < 5 * 48000; ++i)
+            rig.Frame(x);
         EXPECT_NEAR(rig.bank.gainDivisor[0], last, 1e-3 * last) << x;
     }
-    for (int i = 0; i < 10 * 48000; ++i) rig.Frame(0.001);
+    for (int i = 0; i < 10 * 48000; ++i)
+        rig.Frame(0.001);
     EXPECT_NEAR(rig.bank.gainDivisor[0], 1.0, 0.01); // recovered: within 0.1 dB
 }
 
@@ -179,7 +191,8 @@ TEST(Detector, PairedAndScalarFormsAgreeBitForBit) {
             if (frame % 15013 == c) in[c] = std::numeric_limits<double>::infinity();
             if (frame % 20011 == c) in[c] = -1e300;
         }
-        for (int c = 0; c < 6; ++c) paired.bank.detectorInput[c] = scalar.bank.detectorInput[c] = in[c];
+        for (int c = 0; c < 6; ++c)
+            paired.bank.detectorInput[c] = scalar.bank.detectorInput[c] = in[c];
         DetectSample(paired.bank, paired.settings, paired.table.View());
         DetectSampleScalar(scalar.bank, scalar.settings, scalar.table.View());
         ASSERT_EQ(std::memcmp(&paired.bank, &scalar.bank, sizeof paired.bank), 0) << frame;

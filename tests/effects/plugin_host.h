@@ -37,12 +37,15 @@ std::string Text(PluginHost<Effect>& host, vst2::int32 opcode, vst2::int32 index
     return buffer;
 }
 
-inline double Db(double ratio) { return 20.0 * std::log10(ratio); }
+inline double Db(double ratio) {
+    return 20.0 * std::log10(ratio);
+}
 
 // Largest |sample| from `from` on.
 inline double PeakOf(const std::vector<double>& v, size_t from) {
     double peak = 0.0;
-    for (size_t i = from; i < v.size(); ++i) peak = std::max(peak, std::fabs(v[i]));
+    for (size_t i = from; i < v.size(); ++i)
+        peak = std::max(peak, std::fabs(v[i]));
     return peak;
 }
 
@@ -62,7 +65,8 @@ template <class Effect> void ExpectFiniteWithOutputFarOutOfRange(int outputSlide
     audio[0].assign(4800, 0.0);
     host.Process(audio);
     for (const auto& channel : audio)
-        for (double sample : channel) ASSERT_TRUE(std::isfinite(sample));
+        for (double sample : channel)
+            ASSERT_TRUE(std::isfinite(sample));
     EXPECT_NEAR(std::fabs(audio[1][4799]), 0.5 * 10.0, 0.5 * 10.0 * 0.5); // +20 dB at most
 }
 
@@ -77,5 +81,6 @@ template <class Effect> void ExpectFiniteAfterBlendSwitch(vst2::int32 ratioParam
     audio.assign(host.effect->numChannels, Square(512, 0.9));
     host.Process(audio);
     for (const auto& channel : audio)
-        for (double sample : channel) ASSERT_TRUE(std::isfinite(sample));
+        for (double sample : channel)
+            ASSERT_TRUE(std::isfinite(sample));
 }

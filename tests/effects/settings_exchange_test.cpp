@@ -40,7 +40,8 @@ TEST(SettingsExchange, ConcurrentWriterNeverTearsASet) {
     std::thread writer([&] {
         for (uint64_t s = 1; s <= kSets; ++s) {
             Set& back = exchange.Back();
-            for (double& v : back.values) v = static_cast<double>(s);
+            for (double& v : back.values)
+                v = static_cast<double>(s);
             back.sequence = s;
             exchange.Publish();
         }
@@ -54,7 +55,8 @@ TEST(SettingsExchange, ConcurrentWriterNeverTearsASet) {
         }
         const Set& front = exchange.Front();
         torn = front.sequence <= last;
-        for (double v : front.values) torn = torn || v != static_cast<double>(front.sequence);
+        for (double v : front.values)
+            torn = torn || v != static_cast<double>(front.sequence);
         last = front.sequence;
     }
     writer.join();

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
-#include <atomic>
 #include <limits>
 #include <thread>
 
@@ -131,12 +131,14 @@ TEST_F(Tmx2, LifeCycle) {
 
 TEST_F(Tmx2, ChunkRestoresEverySlider) {
     Host host;
-    for (int n = 1; n <= 10; ++n) host.effect->sliders[n] = n * 1.5;
+    for (int n = 1; n <= 10; ++n)
+        host.effect->sliders[n] = n * 1.5;
     const auto chunk = host.SaveChunk();
     ASSERT_EQ(chunk.size(), 260u);
     Host other;
     EXPECT_EQ(other.LoadChunk(chunk), 260);
-    for (int n = 1; n <= 10; ++n) EXPECT_EQ(other.effect->sliders[n], n * 1.5);
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_EQ(other.effect->sliders[n], n * 1.5);
     EXPECT_EQ(other.effect->derived.knee, 7.5);
     EXPECT_NEAR(other.effect->derived.channelLink, 0.135, 1e-12);
     std::vector<unsigned char> tooShort(chunk.begin(), chunk.begin() + 3);
@@ -225,7 +227,8 @@ TEST_F(Tmx2, RmsPeakRatioEndsAndTheFirstFrames) {
         std::vector<std::vector<double>> audio = {Square(40, 0.001), Square(40, 0.001)};
         const auto in = audio;
         host.Process(audio);
-        for (size_t i = 0; i < 40; ++i) ASSERT_NEAR(audio[0][i], in[0][i], 1e-9) << ratio << i;
+        for (size_t i = 0; i < 40; ++i)
+            ASSERT_NEAR(audio[0][i], in[0][i], 1e-9) << ratio << i;
     }
     // Ratio 1: the divisor is the peak path alone; 0: the RMS path alone.
     for (float ratio : {0.0f, 1.0f}) {
@@ -295,7 +298,8 @@ TEST_F(Tmx2, WritersAndAudioOnTwoThreads) {
         int round = 0;
         while (!audioDone.load()) {
             seed = seed * 1664525u + 1013904223u;
-            host.SetParameter(static_cast<int>(seed % 10), static_cast<float>((seed >> 8) % 1001) / 1000.0f);
+            host.SetParameter(static_cast<int>(seed % 10),
+                              static_cast<float>((seed >> 8) % 1001) / 1000.0f);
             if (++round % 16 == 0) host.LoadChunk(saved);
             if (round % 16 == 8) host.effect->UpdateParameters();
             if (round % 32 == 4) host.SaveChunk();
@@ -308,7 +312,8 @@ TEST_F(Tmx2, WritersAndAudioOnTwoThreads) {
         auto buffers = audio;
         host.Process(buffers);
         for (const auto& channel : buffers)
-            for (double x : channel) finite = finite && std::isfinite(x);
+            for (double x : channel)
+                finite = finite && std::isfinite(x);
     }
     audioDone = true;
     writer.join();

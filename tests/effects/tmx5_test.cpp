@@ -158,7 +158,8 @@ TEST_F(Tmx5, BlockHookTicksAndReportsLatency) {
     TSkarvelEffect& e = *host.effect;
     auto displayUpdates = [] {
         int n = 0;
-        for (int32 op : FakeHost::Get().opcodes) n += op == audioMasterUpdateDisplay;
+        for (int32 op : FakeHost::Get().opcodes)
+            n += op == audioMasterUpdateDisplay;
         return n;
     };
     tmx::RunBlockHook(e, e.env, e.hand.block, clock); // first tick
@@ -191,7 +192,8 @@ TEST_F(Tmx5, ChunkSaveAndRestore) {
     float values[65];
     std::memcpy(values, chunk.data(), 260);
     EXPECT_EQ(values[0], -1000.0f);
-    for (int n : {5, 13, 18, 40, 64}) EXPECT_EQ(values[n], 0.0f) << n;
+    for (int n : {5, 13, 18, 40, 64})
+        EXPECT_EQ(values[n], 0.0f) << n;
     EXPECT_EQ(values[7], 500.0f);
 
     Host other;
@@ -200,7 +202,8 @@ TEST_F(Tmx5, ChunkSaveAndRestore) {
     EXPECT_EQ(other.effect->sliders[9], 30.0);
     EXPECT_EQ(other.effect->derived.knee, 30.0);
     EXPECT_EQ(other.effect->sliderCopy[9], 30.0);
-    for (int n = 1; n <= 64; ++n) EXPECT_EQ(other.effect->sliders[n], static_cast<double>(values[n]));
+    for (int n = 1; n <= 64; ++n)
+        EXPECT_EQ(other.effect->sliders[n], static_cast<double>(values[n]));
 
     // Marker and 10 values: sliders 1 to 10 restored, the rest kept.
     std::vector<unsigned char> shortChunk(chunk.begin(), chunk.begin() + 44);
@@ -221,8 +224,8 @@ TEST_F(Tmx5, ChunkSaveAndRestore) {
 
 TEST_F(Tmx5, LoudSignalIsReducedByTheTableAmountOnceSettled) {
     Host host;
-    host.SetParameter(0, 0.5f);  // Threshold L/R -20 dB
-    host.SetParameter(9, 0.0f);  // RMS Time -1: the shortest RMS window
+    host.SetParameter(0, 0.5f); // Threshold L/R -20 dB
+    host.SetParameter(9, 0.0f); // RMS Time -1: the shortest RMS window
     const size_t frames = 48000 * 3;
     std::vector<std::vector<double>> audio(6, Square(frames, 0.02));
     audio[0] = Square(frames, 1.0); // L 20 dB over its threshold
@@ -234,7 +237,8 @@ TEST_F(Tmx5, LoudSignalIsReducedByTheTableAmountOnceSettled) {
     EXPECT_GT(Db(divisor), 15.0);
     EXPECT_NEAR(Db(PeakOf(audio[0], frames - 4800)), -Db(divisor), 0.05);
     // R shares L's threshold but not its detector; the others pass.
-    for (int c = 1; c < 6; ++c) EXPECT_NEAR(PeakOf(audio[c], frames - 4800), 0.02, 1e-6) << c;
+    for (int c = 1; c < 6; ++c)
+        EXPECT_NEAR(PeakOf(audio[c], frames - 4800), 0.02, 1e-6) << c;
 }
 
 TEST_F(Tmx5, FilmRoutesHostChannelOneAsCentre) {
@@ -273,7 +277,8 @@ TEST_F(Tmx5, BadInputGivesDefinedOutput) {
     std::vector<std::vector<double>> withBad(6), reference(6);
     for (int c = 0; c < 6; ++c) {
         withBad[c].resize(frames);
-        for (size_t i = 0; i < frames; ++i) withBad[c][i] = 1.5 * std::sin(0.01 * i * (c + 1));
+        for (size_t i = 0; i < frames; ++i)
+            withBad[c][i] = 1.5 * std::sin(0.01 * i * (c + 1));
         reference[c] = withBad[c];
     }
     withBad[2][1000] = kNaN;
@@ -296,24 +301,28 @@ TEST_F(Tmx5, BadInputGivesDefinedOutput) {
     a.Process(extreme);
     EXPECT_EQ(extreme[0][10], kInf);
     for (int c = 0; c < 6; ++c)
-        for (size_t i = 40; i < frames; ++i) ASSERT_TRUE(std::isfinite(extreme[c][i])) << c;
+        for (size_t i = 40; i < frames; ++i)
+            ASSERT_TRUE(std::isfinite(extreme[c][i])) << c;
     std::vector<std::vector<float>> floats(6, std::vector<float>(512, 0.25f));
     floats[4][5] = std::numeric_limits<float>::infinity();
     a.Process(floats);
-    for (int c = 0; c < 6; ++c) EXPECT_TRUE(std::isfinite(floats[c][511]));
+    for (int c = 0; c < 6; ++c)
+        EXPECT_TRUE(std::isfinite(floats[c][511]));
 }
 
 TEST_F(Tmx5, SliderValuesThatBreakTheArithmeticKeepTheDetectorFinite) {
     // Restored as they stand (a chunk carries any float), used made safe.
     constexpr float kFloatNaN = std::numeric_limits<float>::quiet_NaN();
     constexpr float kFloatInf = std::numeric_limits<float>::infinity();
-    const float values[] = {kFloatNaN, kFloatInf, -kFloatInf, 3.4e38f, -3.4e38f, -50.0f, 0.5f, 0.0f};
+    const float values[] = {kFloatNaN, kFloatInf, -kFloatInf, 3.4e38f,
+                            -3.4e38f,  -50.0f,    0.5f,       0.0f};
     for (float v : values) {
         Host host;
         std::vector<unsigned char> chunk(260);
         float floats[65];
         floats[0] = -1000.0f;
-        for (int n = 1; n <= 64; ++n) floats[n] = v;
+        for (int n = 1; n <= 64; ++n)
+            floats[n] = v;
         std::memcpy(chunk.data(), floats, 260);
         host.LoadChunk(chunk);
         if (std::isnan(v)) {
@@ -345,7 +354,7 @@ TEST_F(Tmx5, TheTableLivesInScriptMemory) {
     };
     EXPECT_TRUE(memoryMatchesPublished());
     EXPECT_NEAR(e.Cell(1000 + 1000), 5.6234, 1e-4); // ratio 4, knee 0: 15 dB at 20 dB over
-    host.SetParameter(4, 0.5f); // attack: the table's shape is unchanged
+    host.SetParameter(4, 0.5f);                     // attack: the table's shape is unchanged
     EXPECT_TRUE(memoryMatchesPublished());
     host.SetParameter(7, 1.0f); // knee 20
     EXPECT_NEAR(e.Cell(1000 + 100), 2.3714, 1e-4);

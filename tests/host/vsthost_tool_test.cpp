@@ -40,7 +40,8 @@ TEST_F(VsthostTool, InfoDescribesThePlugin) {
           "flags:        0x00001031 HasEditor CanReplacing ProgramChunks CanDoubleReplacing\n",
           "delay:        7\n", "parameters:   3\n",
           "param 0: name \"Gain\" long \"Gain\" display \"0.00\" label \"dB\" value 0.500000\n",
-          "param 1: name \"MixAmountOfTheDryPath\" long \"Dry/Wet Mix Amount\" display \"100%\" label \"\" "
+          "param 1: name \"MixAmountOfTheDryPath\" long \"Dry/Wet Mix Amount\" display \"100%\" "
+          "label \"\" "
           "value 1.000000 [name: 22 bytes > 17]\n"})
         EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
 }

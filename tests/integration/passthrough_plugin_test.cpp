@@ -22,8 +22,8 @@ TEST(PassThroughPlugin, ExportsOnlyItsEntryPoints) {
     ASSERT_NE(library, nullptr) << dlerror();
     for (const char* name : {"VSTPluginMain", "main", "MAIN"})
         EXPECT_NE(dlsym(library, name), nullptr) << name;
-    for (const char* name : {"_Z17InitCallbackTableP13VeSTCallbacks", "FftEnsureInit",
-                             "_Z10VeSTRedrawP5CVeST"})
+    for (const char* name :
+         {"_Z17InitCallbackTableP13VeSTCallbacks", "FftEnsureInit", "_Z10VeSTRedrawP5CVeST"})
         EXPECT_EQ(dlsym(library, name), nullptr) << name;
     dlclose(library);
 }

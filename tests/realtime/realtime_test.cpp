@@ -94,7 +94,9 @@ template <typename Sample> void Fill(Buffers<Sample>& b, Signal signal, unsigned
                               std::numeric_limits<Sample>::infinity(),
                               -std::numeric_limits<Sample>::infinity(),
                               std::numeric_limits<Sample>::denorm_min(),
-                              static_cast<Sample>(1e30), 0, static_cast<Sample>(-1e-30)};
+                              static_cast<Sample>(1e30),
+                              0,
+                              static_cast<Sample>(-1e-30)};
     for (auto& channel : b.in)
         for (size_t j = 0; j < channel.size(); ++j) {
             // clang-format off
@@ -125,8 +127,8 @@ class AudioPath : public tmxtest::PluginFixture<Effect> {
         Buffers<Sample> b(4096);
         realtime::Counts total;
         int round = 0;
-        for (Signal signal : {Signal::kNoise, Signal::kLoud, Signal::kSilence, Signal::kSpecial,
-                              Signal::kNoise}) {
+        for (Signal signal :
+             {Signal::kNoise, Signal::kLoud, Signal::kSilence, Signal::kSpecial, Signal::kNoise}) {
             Fill(b, signal, seed + static_cast<unsigned>(round));
             for (int frames : kFrames) {
                 realtime::Arm();
@@ -144,13 +146,15 @@ class AudioPath : public tmxtest::PluginFixture<Effect> {
     void ChangeEverything(unsigned seed) {
         std::mt19937 random(seed);
         std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-        for (int i = 0; i < record->numParams; ++i) record->setParameter(record, i, unit(random));
+        for (int i = 0; i < record->numParams; ++i)
+            record->setParameter(record, i, unit(random));
         void* data = nullptr;
         const auto size = Dispatch(vst2::effGetChunk, 0, 0, &data);
         ASSERT_GT(size, 0);
         std::vector<unsigned char> copy(static_cast<const unsigned char*>(data),
                                         static_cast<const unsigned char*>(data) + size);
-        for (int i = 0; i < record->numParams; ++i) record->setParameter(record, i, unit(random));
+        for (int i = 0; i < record->numParams; ++i)
+            record->setParameter(record, i, unit(random));
         Dispatch(vst2::effSetChunk, 0, size, copy.data());
     }
 
@@ -220,9 +224,13 @@ TEST(AudioCounters, CountAllocationsAndLocks) {
     EXPECT_EQ(counts.locks, 1);
 }
 
-TEST_F(AudioPath, FloatBlocksAllocateNothingAndLockNothing) { ExpectSilentPath<float>(); }
+TEST_F(AudioPath, FloatBlocksAllocateNothingAndLockNothing) {
+    ExpectSilentPath<float>();
+}
 
-TEST_F(AudioPath, DoubleBlocksAllocateNothingAndLockNothing) { ExpectSilentPath<double>(); }
+TEST_F(AudioPath, DoubleBlocksAllocateNothingAndLockNothing) {
+    ExpectSilentPath<double>();
+}
 
 } // namespace
 

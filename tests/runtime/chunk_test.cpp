@@ -19,7 +19,8 @@ std::vector<unsigned char> Save(fixture::TSkarvelEffect& effect) {
 
 TEST(Chunk, SavesMarkerAndSixtyFourSliders) {
     fixture::TSkarvelEffect effect;
-    for (int i = 1; i <= 64; ++i) effect.sliders[i] = i * 0.5;
+    for (int i = 1; i <= 64; ++i)
+        effect.sliders[i] = i * 0.5;
     const auto chunk = Save(effect);
     ASSERT_EQ(chunk.size(), 260u);
     const unsigned char marker[] = {0x00, 0x00, 0x7A, 0xC4};
@@ -31,18 +32,20 @@ TEST(Chunk, SavesMarkerAndSixtyFourSliders) {
 
 TEST(Chunk, RestoresEverySliderAndIgnoresTrailingBytes) {
     fixture::TSkarvelEffect source;
-    for (int i = 1; i <= 64; ++i) source.sliders[i] = -i;
+    for (int i = 1; i <= 64; ++i)
+        source.sliders[i] = -i;
     auto chunk = Save(source);
     chunk.push_back(0xAB);
     chunk.push_back(0xCD);
 
     fixture::TSkarvelEffect target;
     EXPECT_EQ(target.LoadChunk(chunk.data(), 262, false), 262);
-    for (int i = 1; i <= 64; ++i) EXPECT_EQ(target.sliders[i], -i);
-    EXPECT_EQ(target.initCalls, 1);  // the first matching restore runs OnInit first
+    for (int i = 1; i <= 64; ++i)
+        EXPECT_EQ(target.sliders[i], -i);
+    EXPECT_EQ(target.initCalls, 1); // the first matching restore runs OnInit first
     EXPECT_EQ(target.sliderCalls, 1);
     target.LoadChunk(chunk.data(), 260, false);
-    EXPECT_EQ(target.initCalls, 1);  // ...and only the first
+    EXPECT_EQ(target.initCalls, 1); // ...and only the first
     EXPECT_EQ(target.sliderCalls, 2);
 }
 
@@ -82,7 +85,10 @@ TEST(Chunk, RejectedChunksChangeNothingAndAnswerTheirSize) {
     const struct {
         const void* data;
         int32_t size;
-    } cases[] = {{chunk.data(), 3}, {wrong.data(), 260}, {nullptr, 260}, {chunk.data(), -8},
+    } cases[] = {{chunk.data(), 3},
+                 {wrong.data(), 260},
+                 {nullptr, 260},
+                 {chunk.data(), -8},
                  {chunk.data(), 0}};
     for (const auto& c : cases) {
         fixture::TSkarvelEffect target;

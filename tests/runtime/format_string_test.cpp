@@ -31,9 +31,9 @@ TEST(FormatScriptText, FormatsLikePrintfWithinItsRules) {
         {"%%d", {1}, "%d"},
         {"%ld", {1}, "d"},
         {"[%s]", {7}, "[seven]"},
-        {"%s|%s", {7}, "seven|"},       // more conversions than values: nothing
-        {"%*d|%d", {3, 4}, "|4"},       // a '*' would read a value nobody passed
-        {"%2$d|%d", {3, 4}, "|4"},      // so would a '$' position
+        {"%s|%s", {7}, "seven|"},  // more conversions than values: nothing
+        {"%*d|%d", {3, 4}, "|4"},  // a '*' would read a value nobody passed
+        {"%2$d|%d", {3, 4}, "|4"}, // so would a '$' position
         {"%d %d", {1.0, -2.0}, "1 -2"},
         {"100%", {}, "100"},
         {"%%%d", {7}, "%7"},
@@ -42,8 +42,7 @@ TEST(FormatScriptText, FormatsLikePrintfWithinItsRules) {
         {"%-+ #05.2f", {1}, "+1.00"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FormatScriptText(c.format, c.values.data(), c.values.size(), effect),
-                  c.expected)
+        EXPECT_EQ(FormatScriptText(c.format, c.values.data(), c.values.size(), effect), c.expected)
             << c.format;
 }
 
@@ -52,9 +51,9 @@ TEST(FormatScriptText, AZeroByteEndsTheFormat) {
     const double values[] = {1, 2};
     const char conversionCut[] = "x%.9\0\0\xff 9E%d";
     const char textCut[] = "ab\0%d";
-    EXPECT_EQ(FormatScriptText(std::string(conversionCut, sizeof conversionCut - 1), values, 2,
-                               effect),
-              "x");
+    EXPECT_EQ(
+        FormatScriptText(std::string(conversionCut, sizeof conversionCut - 1), values, 2, effect),
+        "x");
     EXPECT_EQ(FormatScriptText(std::string(textCut, sizeof textCut - 1), values, 2, effect), "ab");
 }
 

@@ -18,7 +18,8 @@ TEST(ScriptMemory, PagesFollowTheArithmeticShift) {
     EXPECT_EQ(effect.PageCount(), 4);
 
     // A fresh page reads zeros; a written cell reads back through another look-up.
-    for (int32_t i = 131072; i < 131072 + 65536; i += 4099) EXPECT_EQ(effect.Cell(i), 0.0);
+    for (int32_t i = 131072; i < 131072 + 65536; i += 4099)
+        EXPECT_EQ(effect.Cell(i), 0.0);
     EXPECT_EQ(effect.Cell(65535), 1.0);
     EXPECT_EQ(effect.Cell(65536), 2.0);
     EXPECT_EQ(effect.FindPage(7 << 16), nullptr);

@@ -97,8 +97,8 @@ TEST(Parameter, Display) {
         int index;
         double value;
         const char* text;
-    } cases[] = {{1, 0.0, "SMPTE ITU"}, {1, 1.0, "FILM"},   {1, 0.99, "SMPTE ITU"},
-                 {1, 2.5, "FILM"},      {1, -3.0, "SMPTE ITU"}, {1, std::nan(""), "SMPTE ITU"},
+    } cases[] = {{1, 0.0, "SMPTE ITU"},   {1, 1.0, "FILM"},       {1, 0.99, "SMPTE ITU"},
+                 {1, 2.5, "FILM"},        {1, -3.0, "SMPTE ITU"}, {1, std::nan(""), "SMPTE ITU"},
                  {1, 1e300, "SMPTE ITU"}, {0, 5000.0, "5000.00"}, {0, -0.004, "-0.00"}};
     for (const auto& c : cases) {
         effect.sliders[effect.sliderDefs[static_cast<size_t>(c.index)].number] = c.value;

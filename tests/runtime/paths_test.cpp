@@ -105,7 +105,8 @@ TEST(FileRecord, NamedWriteRecordIsWrittenOneBytePerValue) {
         CSkarvelFile record;
         record.name = "out\\rec.bin";
         record.mode = CSkarvelFile::kWrite;
-        for (double v : {65.0, 300.0, -1.0}) record.TransferValue(v);
+        for (double v : {65.0, 300.0, -1.0})
+            record.TransferValue(v);
     } // destruction writes it
     {
         CSkarvelFile unnamed;

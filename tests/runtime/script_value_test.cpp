@@ -17,7 +17,8 @@ TEST(ScriptToInt, BiasedTruncation) {
         {std::numeric_limits<double>::infinity(), INT32_MIN},
     };
     // clang-format on
-    for (const auto& c : cases) EXPECT_EQ(ScriptToInt(c.in), c.out) << c.in;
+    for (const auto& c : cases)
+        EXPECT_EQ(ScriptToInt(c.in), c.out) << c.in;
 }
 
 TEST(ScriptTrue, DeadBandAroundZero) {

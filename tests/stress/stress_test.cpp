@@ -119,7 +119,8 @@ class Stress : public tmxtest::PluginFixture<Effect> {
 
 template <typename Sample> struct AudioBuffers {
     explicit AudioBuffers(int frames) : data(kChannels, std::vector<Sample>(frames)) {
-        for (auto& channel : data) pointers.push_back(channel.data());
+        for (auto& channel : data)
+            pointers.push_back(channel.data());
     }
     std::vector<std::vector<Sample>> data;
     std::vector<Sample*> pointers;
@@ -176,7 +177,8 @@ void Stress::Host() {
         if (size > 0 && data)
             chunk.assign(static_cast<unsigned char*>(data),
                          static_cast<unsigned char*>(data) + size);
-        for (int i = 0; i < record->numParams; i += 2) record->setParameter(record, i, unit(random));
+        for (int i = 0; i < record->numParams; i += 2)
+            record->setParameter(record, i, unit(random));
         if (!chunk.empty()) {
             Dispatch(vst2::effSetChunk, 0, static_cast<vst2::intptr>(chunk.size()), chunk.data());
             ++chunkRestores;
@@ -244,8 +246,7 @@ TEST_F(Stress, AudioHostAndEditorThreadsAtOnce) {
 
     std::printf("%ld blocks, %ld distinct tables, %ld parameter writes, %ld chunk restores, "
                 "%ld redraws, %ld drags, %ld toggle clicks\n",
-                blocks, tablesSeen, parameterWrites, chunkRestores, redraws, drags,
-                toggleClicks);
+                blocks, tablesSeen, parameterWrites, chunkRestores, redraws, drags, toggleClicks);
     EXPECT_EQ(notFinite, 0) << "output samples that are not finite";
     EXPECT_EQ(mixedTables, 0) << "blocks that read a table of no single settings set";
     // Each thread did its part.

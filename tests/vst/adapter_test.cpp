@@ -41,7 +41,8 @@ class Adapter : public ::testing::Test {
         auto* list = reinterpret_cast<VstEvents*>(storage.data());
         list->numEvents = static_cast<int32>(events.size());
         int i = 0;
-        for (VstEvent* e : events) list->events[i++] = e;
+        for (VstEvent* e : events)
+            list->events[i++] = e;
         EXPECT_EQ(Dispatch(effProcessEvents, 0, 0, list), 1);
     }
 
@@ -160,7 +161,8 @@ TEST_F(Adapter, CanDo) {
     EXPECT_EQ(Dispatch(effCanDo, 0, 0, nullptr), -1);
     // Resume never asks the host for MIDI.
     Dispatch(effMainsChanged, 0, 1);
-    for (int32 opcode : FakeHost::Get().opcodes) EXPECT_NE(opcode, audioMasterWantMidi);
+    for (int32 opcode : FakeHost::Get().opcodes)
+        EXPECT_NE(opcode, audioMasterWantMidi);
 }
 
 TEST_F(Adapter, MidiRingKeepsOrderAndOverwritesWhenFull) {
@@ -183,9 +185,11 @@ TEST_F(Adapter, MidiRingKeepsOrderAndOverwritesWhenFull) {
     EXPECT_EQ(status, 0);
 
     std::vector<VstMidiEvent> notes;
-    for (int i = 0; i < 1001; ++i) notes.push_back(Note(i, 144, i % 128, 1));
+    for (int i = 0; i < 1001; ++i)
+        notes.push_back(Note(i, 144, i % 128, 1));
     std::vector<VstEvent*> first1000;
-    for (int i = 0; i < 1000; ++i) first1000.push_back(reinterpret_cast<VstEvent*>(&notes[i]));
+    for (int i = 0; i < 1000; ++i)
+        first1000.push_back(reinterpret_cast<VstEvent*>(&notes[i]));
     std::vector<char> storage(sizeof(VstEvents) + 1000 * sizeof(VstEvent*));
     auto* list = reinterpret_cast<VstEvents*>(storage.data());
     list->numEvents = 1000;
@@ -298,9 +302,16 @@ TEST_F(Adapter, MouseEntriesTranslateButtonsAndRaiseTheRate) {
     const struct {
         int32 kit;
         double script;
-    } cases[] = {{0x02, 1},  {0x08, 2},  {0x20, 4}, {0x10, 8},
-                 {0x40, 16}, {0x04, 64}, {0x01 | 0x80 | 0x100, 0}, {0x7E, 95}};
-    for (const auto& c : cases) EXPECT_EQ(TranslateMouseButtons(c.kit), c.script) << c.kit;
+    } cases[] = {{0x02, 1},
+                 {0x08, 2},
+                 {0x20, 4},
+                 {0x10, 8},
+                 {0x40, 16},
+                 {0x04, 64},
+                 {0x01 | 0x80 | 0x100, 0},
+                 {0x7E, 95}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TranslateMouseButtons(c.kit), c.script) << c.kit;
 }
 
 TEST_F(Adapter, KeysAndUnknownOpcodesChangeNothing) {

@@ -23,7 +23,8 @@ class AudioPath : public tmxtest::PluginFixture<fixture::TSkarvelEffect> {
         std::mt19937 random(seed);
         std::uniform_real_distribution<double> dist(-2.0, 2.0);
         std::vector<T> v(n);
-        for (auto& x : v) x = static_cast<T>(dist(random));
+        for (auto& x : v)
+            x = static_cast<T>(dist(random));
         v[0] = std::numeric_limits<T>::denorm_min();
         v[1] = -std::numeric_limits<T>::infinity();
         v[2] = std::numeric_limits<T>::max();

@@ -11,7 +11,8 @@ TEST(ColourByte, ScalesTruncatesAndClamps) {
     } cases[] = {{1, 255}, {0.9, 229}, {0.8, 204}, {0.5, 127}, {0.4, 102},
                  {0.2, 51}, {1.2, 255}, {-0.1, 0},  {std::nan(""), 0}};
     // clang-format on
-    for (const auto& c : cases) EXPECT_EQ(ColourByte(c.in), c.out) << c.in;
+    for (const auto& c : cases)
+        EXPECT_EQ(ColourByte(c.in), c.out) << c.in;
 }
 
 TEST_F(EditorHarness, DrawStringSplitsLinesAndMovesThePosition) {
@@ -50,8 +51,8 @@ TEST_F(EditorHarness, SetFontSizesAndStyleLetters) {
         double size;
         double fontSize;
         double textHeight;
-    } sizes[] = {{13, 11.05, 13}, {14, 11.9, 14}, {-12, 12, 12 / 0.85},
-                 {0, 16, 16 / 0.85}, {0.5, 1, 0.5}};
+    } sizes[] = {
+        {13, 11.05, 13}, {14, 11.9, 14}, {-12, 12, 12 / 0.85}, {0, 16, 16 / 0.85}, {0.5, 1, 0.5}};
     for (const auto& s : sizes) {
         EXPECT_EQ(effect->SetFont(2, 3, s.size, 0), 1.0);
         EXPECT_NEAR(effect->fonts[2].size, s.fontSize, 1e-12) << s.size;

@@ -129,9 +129,8 @@ TEST(EditorWithoutWindowSystem, OpenAnswersZeroAndLeavesNothing) {
     AEffect* record = VeSTPluginEntry<fixture::DrawingEffect>(FakeHost::Callback);
     ASSERT_NE(record, nullptr);
     auto* adapter = static_cast<CVeST*>(static_cast<AudioEffect*>(record->object));
-    EXPECT_EQ(record->dispatcher(record, effEditOpen, 0, 0, reinterpret_cast<void*>(0x400001),
-                                 0.0f),
-              0);
+    EXPECT_EQ(
+        record->dispatcher(record, effEditOpen, 0, 0, reinterpret_cast<void*>(0x400001), 0.0f), 0);
     EXPECT_EQ(VeSTGetEditor(adapter)->view, nullptr);
     EXPECT_EQ(VeSTRedraw(adapter), 0);
     record->dispatcher(record, effClose, 0, 0, nullptr, 0.0f);

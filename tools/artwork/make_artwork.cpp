@@ -485,7 +485,8 @@ void drawBackground(cairo_t* cr, const Layout& l) {
     drawHeader(cr, l);
     drawFooter(cr, l);
     drawGroups(cr, l);
-    for (const Fader& f : l.faders) drawFader(cr, f);
+    for (const Fader& f : l.faders)
+        drawFader(cr, f);
     drawToggle(cr, l.toggle);
     drawMeterPlate(cr, l);
 }
@@ -587,13 +588,15 @@ bool writePlugin(const std::filesystem::path& outDir, const Layout& l) {
                      ec.message().c_str());
         return false;
     }
-    bool ok = writeImage(dir / "bg.png", l.width, l.height,
-                         [&](cairo_t* cr) { drawBackground(cr, l); });
+    bool ok =
+        writeImage(dir / "bg.png", l.width, l.height, [&](cairo_t* cr) { drawBackground(cr, l); });
     ok = writeImage(dir / "sliderknob.png", kKnobWidth, l.knobHeight,
-                    [&](cairo_t* cr) { drawKnob(cr, l); }) && ok;
+                    [&](cairo_t* cr) { drawKnob(cr, l); }) &&
+         ok;
     for (const ChannelLabel& label : l.labels) {
         ok = writeImage(dir / label.file, label.width, l.labelHeight,
-                        [&](cairo_t* cr) { drawChannelLabel(cr, l, label); }) && ok;
+                        [&](cairo_t* cr) { drawChannelLabel(cr, l, label); }) &&
+             ok;
     }
     return ok;
 }
@@ -607,6 +610,7 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path outDir = argv[1];
     bool ok = true;
-    for (const Layout* layout : {&kTmx5, &kTmx2}) ok = writePlugin(outDir, *layout) && ok;
+    for (const Layout* layout : {&kTmx5, &kTmx2})
+        ok = writePlugin(outDir, *layout) && ok;
     return ok ? 0 : 1;
 }

@@ -40,7 +40,9 @@ struct ChannelCount {
 // largest float becomes an infinity), without an undefined cast. SSE2's
 // conversion does exactly that, without a branch.
 template <typename Sample> Sample ToSample(double value);
-template <> inline double ToSample<double>(double value) { return value; }
+template <> inline double ToSample<double>(double value) {
+    return value;
+}
 template <> inline float ToSample<float>(double value) {
 #if TMX_AUDIO_PATH_SSE2
     return _mm_cvtss_f32(_mm_cvtsd_ss(_mm_setzero_ps(), _mm_set_sd(value)));
@@ -137,9 +139,11 @@ void Process(CVeST* adapter, Sample** inputs, Sample** outputs, int32_t frames,
         return;
     }
     for (int32_t j = 0; j < frames; ++j) {
-        for (int32_t i = channels - 1; i >= 0; --i) samples[i] = static_cast<double>(inputs[i][j]);
+        for (int32_t i = channels - 1; i >= 0; --i)
+            samples[i] = static_cast<double>(inputs[i][j]);
         effect->OnSample();
-        for (int32_t i = channels - 1; i >= 0; --i) outputs[i][j] = ToSample<Sample>(samples[i]);
+        for (int32_t i = channels - 1; i >= 0; --i)
+            outputs[i][j] = ToSample<Sample>(samples[i]);
     }
 }
 

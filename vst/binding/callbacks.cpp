@@ -42,8 +42,8 @@ void CallbackConfigure(CVeST* adapter) {
     TSkarvel* effect = VeSTGetEffect(adapter);
     if (!effect) return;
     // The sample variables hold at most 64 channels.
-    const int32_t channels = effect->numChannels < kSampleCount ? effect->numChannels
-                                                                : kSampleCount;
+    const int32_t channels =
+        effect->numChannels < kSampleCount ? effect->numChannels : kSampleCount;
     VeSTSetNumInputs(adapter, channels);
     VeSTSetNumOutputs(adapter, channels);
     VeSTSetUniqueID(adapter, effect->uniqueId);
@@ -51,7 +51,9 @@ void CallbackConfigure(CVeST* adapter) {
     VeSTProgramsAreChunks(adapter, true);
 }
 
-void CallbackDestroy(CVeST* adapter) { delete VeSTGetEffect(adapter); }
+void CallbackDestroy(CVeST* adapter) {
+    delete VeSTGetEffect(adapter);
+}
 
 void CallbackOpen(CVeST* adapter) {
     if (TSkarvel* effect = VeSTGetEffect(adapter)) effect->OnOpen();
@@ -129,7 +131,9 @@ void CallbackSetProgramName(CVeST* adapter, const char* text) {
     if (effect && text) effect->programName = text;
 }
 
-int32_t CallbackGetProgramNameIndexed(CVeST*, int32_t, int32_t, char*) { return 0; }
+int32_t CallbackGetProgramNameIndexed(CVeST*, int32_t, int32_t, char*) {
+    return 0;
+}
 
 double CallbackGetParameter(CVeST* adapter, int32_t index) {
     TSkarvel* effect = VeSTGetEffect(adapter);

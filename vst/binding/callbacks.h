@@ -31,8 +31,7 @@ int32_t CallbackGetProductString(CVeST* adapter, char* text);
 int32_t CallbackGetEffectName(CVeST* adapter, char* text);
 int32_t CallbackGetProgramName(CVeST* adapter, char* text);
 void CallbackSetProgramName(CVeST* adapter, const char* text);
-int32_t CallbackGetProgramNameIndexed(CVeST* adapter, int32_t category, int32_t index,
-                                      char* text);
+int32_t CallbackGetProgramNameIndexed(CVeST* adapter, int32_t category, int32_t index, char* text);
 double CallbackGetParameter(CVeST* adapter, int32_t index);
 void CallbackSetParameter(CVeST* adapter, int32_t index, double value);
 void CallbackGetParameterName(CVeST* adapter, int32_t index, char* text);

@@ -37,16 +37,18 @@ template <class Effect> vst2::AEffect* VeSTPluginEntry(vst2::HostCallback host) 
 #if defined(_WIN32)
 #define VEST_MAIN_ALIAS
 #else
-#define VEST_MAIN_ALIAS                                                                         \
-    VEST_EXPORT vst2::AEffect* VeSTMainAlias(vst2::HostCallback host) __asm__("main");          \
-    vst2::AEffect* VeSTMainAlias(vst2::HostCallback host) { return VSTPluginMain(host); }
+#define VEST_MAIN_ALIAS                                                                            \
+    VEST_EXPORT vst2::AEffect* VeSTMainAlias(vst2::HostCallback host) __asm__("main");             \
+    vst2::AEffect* VeSTMainAlias(vst2::HostCallback host) {                                        \
+        return VSTPluginMain(host);                                                                \
+    }
 #endif
 
-#define VEST_PLUGIN_ENTRY(EffectClass)                                                          \
-    VEST_EXPORT vst2::AEffect* VST_CALL VSTPluginMain(vst2::HostCallback host) {                \
-        return VeSTPluginEntry<EffectClass>(host);                                              \
-    }                                                                                           \
-    VEST_MAIN_ALIAS                                                                             \
-    VEST_EXPORT vst2::AEffect* VST_CALL MAIN(vst2::HostCallback host) {                         \
-        return VSTPluginMain(host);                                                             \
+#define VEST_PLUGIN_ENTRY(EffectClass)                                                             \
+    VEST_EXPORT vst2::AEffect* VST_CALL VSTPluginMain(vst2::HostCallback host) {                   \
+        return VeSTPluginEntry<EffectClass>(host);                                                 \
+    }                                                                                              \
+    VEST_MAIN_ALIAS                                                                                \
+    VEST_EXPORT vst2::AEffect* VST_CALL MAIN(vst2::HostCallback host) {                            \
+        return VSTPluginMain(host);                                                                \
     }

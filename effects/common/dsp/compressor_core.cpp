@@ -33,8 +33,7 @@ TimeCoefficientSet CalcTimeCoefficients(double attackMs, double releaseMs, doubl
     return set;
 }
 
-CompressorControls SafeControls(const CompressorControls& raw,
-                                const CompressorControls& defaults) {
+CompressorControls SafeControls(const CompressorControls& raw, const CompressorControls& defaults) {
     CompressorControls safe;
     safe.attackMs = std::max(FiniteOr(raw.attackMs, defaults.attackMs), 0.0);
     safe.releaseMs = std::max(FiniteOr(raw.releaseMs, defaults.releaseMs), 0.0);
@@ -51,7 +50,8 @@ CompressorControls SafeControls(const CompressorControls& raw,
 double RmsWindowMs(double rmsTimeShape, double releaseMs) {
     const double shape5 = rmsTimeShape * rmsTimeShape * rmsTimeShape * rmsTimeShape * rmsTimeShape;
     const double window =
-        30.0 * std::sqrt(std::fabs(0.5 * releaseMs + shape5 * (20.0 * releaseMs - 0.5 * releaseMs)));
+        30.0 *
+        std::sqrt(std::fabs(0.5 * releaseMs + shape5 * (20.0 * releaseMs - 0.5 * releaseMs)));
     // Only an overflowed shape times a release of 0 gives NaN here; the window
     // of a release of 0 is 0 whatever the shape.
     return std::isnan(window) ? 0.0 : window;
@@ -157,7 +157,8 @@ void PrepareGainTable(GainTableStorage& storage, double* memory, GainTableKey& m
     if (!(storage.key == key)) {
         if (memoryKey == key) {
             std::memcpy(storage.entries.data(), memory, bytes);
-            storage.entries[static_cast<size_t>(size)] = storage.entries[static_cast<size_t>(size) - 1];
+            storage.entries[static_cast<size_t>(size)] =
+                storage.entries[static_cast<size_t>(size) - 1];
         } else {
             BuildGainTable(storage.entries.data(), size, key.slope, key.knee, key.kneeStart);
         }

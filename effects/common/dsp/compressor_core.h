@@ -40,30 +40,30 @@ double TimeCoefficient(double timeMs, double sampleRate);
 
 // The seven results of one CalcTimeCoefficients call, in its order.
 struct TimeCoefficientSet {
-    double attack;             // c(attackMs)
-    double release;            // c(releaseMs)
-    double hold;               // c(holdMs)
-    double attackComplement;   // 1 - c(attackMs)
-    double releaseComplement;  // 1 - c(releaseMs)
-    double slowRelease;        // c(releaseMs) again
-    double fastRelease;        // c(5 * sqrt|releaseMs|)
+    double attack;            // c(attackMs)
+    double release;           // c(releaseMs)
+    double hold;              // c(holdMs)
+    double attackComplement;  // 1 - c(attackMs)
+    double releaseComplement; // 1 - c(releaseMs)
+    double slowRelease;       // c(releaseMs) again
+    double fastRelease;       // c(5 * sqrt|releaseMs|)
 };
 TimeCoefficientSet CalcTimeCoefficients(double attackMs, double releaseMs, double holdMs,
                                         double sampleRate);
 
 // The time coefficients of one channel (every channel gets the same set).
 struct DetectorCoefficients {
-    double attackCoef = 0.0;                // rise of peakGain
+    double attackCoef = 0.0; // rise of peakGain
     double attackComplement = 1.0;
-    double slowReleaseCoef = 0.0;           // adaptive release, light reduction end
-    double fastReleaseCoef = 0.0;           // adaptive release, heavy reduction end
-    double smootherHoldCoef = 0.0;          // 40 ms decay of smootherHold
-    double envelopeAttackCoef = 0.0;        // c(0): the envelope rises at once
+    double slowReleaseCoef = 0.0;    // adaptive release, light reduction end
+    double fastReleaseCoef = 0.0;    // adaptive release, heavy reduction end
+    double smootherHoldCoef = 0.0;   // 40 ms decay of smootherHold
+    double envelopeAttackCoef = 0.0; // c(0): the envelope rises at once
     double envelopeAttackComplement = 1.0;
-    double envelopeReleaseCoef = 0.0;       // c(max(releaseMs / 5, 20))
+    double envelopeReleaseCoef = 0.0; // c(max(releaseMs / 5, 20))
     double envelopeReleaseComplement = 1.0;
-    double envelopeHoldCoef = 0.0;          // 20 ms decay of envelopeHold
-    double rmsCoef = 1.0;                   // RMS smoothing per RMS update
+    double envelopeHoldCoef = 0.0; // 20 ms decay of envelopeHold
+    double rmsCoef = 1.0;          // RMS smoothing per RMS update
 };
 
 // Slider values that both compressors read, after SafeControls.
@@ -71,16 +71,16 @@ struct CompressorControls {
     double attackMs = 1.0;
     double releaseMs = 500.0;
     double ratio = 4.0;
-    double knee = 0.0;          // dB
-    double rmsPeakRatio = 0.5;  // "RMS/Peak Ratio": weight of the peak path
-    double rmsTime = 0.0;       // "RMS Time", -1 .. 1
+    double knee = 0.0;         // dB
+    double rmsPeakRatio = 0.5; // "RMS/Peak Ratio": weight of the peak path
+    double rmsTime = 0.0;      // "RMS Time", -1 .. 1
 };
 
 // What the sliders above turn into.
 struct CompressorShape {
-    double slope = 0.0;         // 1 - 1 / ratio
-    double rmsTimeShape = 0.0;  // (rmsTime + 1) / 2
-    double rmsWindowMs = 0.0;   // RMS averaging time
+    double slope = 0.0;        // 1 - 1 / ratio
+    double rmsTimeShape = 0.0; // (rmsTime + 1) / 2
+    double rmsWindowMs = 0.0;  // RMS averaging time
     double peakWeight = 0.0;
     double rmsWeight = 0.0;
     DetectorCoefficients coefficients;
@@ -121,8 +121,8 @@ void BuildGainTable(double* entries, int32_t size, double slope, double knee, do
 // A table as the detector reads it: `size` entries plus the guard entry.
 struct GainTableView {
     const double* entries = nullptr;
-    double scale = 100.0;  // entries per unit of linear level
-    double lastIndex = 0;  // size - 1
+    double scale = 100.0; // entries per unit of linear level
+    double lastIndex = 0; // size - 1
 };
 
 // Interpolated divisor for |level| * inverseThreshold; levels at or below

@@ -172,7 +172,8 @@ template <int N> struct DetectorBank {
     // ratio from 1 to 0 left rmsPart and peakPart both 0, a divisor of 0 and
     // infinite samples for up to rmsDecimation - 1 frames.
     void Reweigh(double rmsWeight) {
-        for (int i = 0; i < N; ++i) rmsPart[i] = rmsWeight * std::sqrt(std::fabs(meanSquare[i]));
+        for (int i = 0; i < N; ++i)
+            rmsPart[i] = rmsWeight * std::sqrt(std::fabs(meanSquare[i]));
     }
 
     // The start values that OnInit gives; everything else is kept.
@@ -187,12 +188,22 @@ template <int N> struct DetectorBank {
     }
 
     ChannelDetector Channel(int i) const {
-        return ChannelDetector{detectorInput[i], rmsHold[i],      meanSquare[i],
-                               rmsPart[i],       gateCounter[i],  gatePeak[i],
-                               gateInterval[i],  gateActive[i],   envelopeHold[i],
-                               envelope[i],      adaptiveReleaseCoef[i],
-                               adaptiveReleaseComplement[i],      smootherHold[i],
-                               peakGain[i],      peakPart[i],     gainDivisor[i]};
+        return ChannelDetector{detectorInput[i],
+                               rmsHold[i],
+                               meanSquare[i],
+                               rmsPart[i],
+                               gateCounter[i],
+                               gatePeak[i],
+                               gateInterval[i],
+                               gateActive[i],
+                               envelopeHold[i],
+                               envelope[i],
+                               adaptiveReleaseCoef[i],
+                               adaptiveReleaseComplement[i],
+                               smootherHold[i],
+                               peakGain[i],
+                               peakPart[i],
+                               gainDivisor[i]};
     }
 };
 
@@ -242,8 +253,7 @@ double PeakGain(DetectorBank<N>& bank, int i, double inverseThreshold,
     const bool envelopeRising = envelopeHold > oldEnvelope;
     const double envelope =
         oldEnvelope * (envelopeRising ? k.envelopeAttackCoef : k.envelopeReleaseCoef) +
-        envelopeHold *
-            (envelopeRising ? k.envelopeAttackComplement : k.envelopeReleaseComplement);
+        envelopeHold * (envelopeRising ? k.envelopeAttackComplement : k.envelopeReleaseComplement);
     // Release between slow (envelope near 1) and fast (heavy reduction).
     const double inverseEnvelope = 1.0 / envelope;
     const double adaptiveReleaseCoef =
@@ -273,7 +283,7 @@ double PeakGain(DetectorBank<N>& bank, int i, double inverseThreshold,
 // (what an RMS update gives on silence), so the divisor is about 1 at once.
 template <int N>
 TMX_FRAME_INLINE void RmsStep(DetectorBank<N>& bank, const DetectorSettings<N>& settings,
-             const GainTableView& table) {
+                              const GainTableView& table) {
     for (int i = 0; i < N; ++i) {
         const double magnitude = std::fabs(bank.detectorInput[i]);
         bank.rmsHold[i] = magnitude > bank.rmsHold[i] ? magnitude : bank.rmsHold[i]; // NaN: kept
@@ -287,10 +297,12 @@ TMX_FRAME_INLINE void RmsStep(DetectorBank<N>& bank, const DetectorSettings<N>& 
                                       bank.meanSquare[i], rmsCoef, table) *
                               rmsWeight;
         bank.rmsCounter = 1.0;
-        for (double& hold : bank.rmsHold) hold = 0.0;
+        for (double& hold : bank.rmsHold)
+            hold = 0.0;
         bank.rmsStarted = 1.0;
     } else if (bank.rmsStarted == 0.0) {
-        for (int i = 0; i < N; ++i) bank.rmsPart[i] = rmsWeight * std::sqrt(std::fabs(bank.meanSquare[i]));
+        for (int i = 0; i < N; ++i)
+            bank.rmsPart[i] = rmsWeight * std::sqrt(std::fabs(bank.meanSquare[i]));
     }
 }
 
@@ -301,10 +313,11 @@ void DetectSampleScalar(DetectorBank<N>& bank, const DetectorSettings<N>& settin
                         const GainTableView& table) {
     RmsStep(bank, settings, table);
     for (int i = 0; i < N; ++i)
-        bank.peakPart[i] = PeakGain(bank, i, settings.inverseThreshold[i], settings.coefficients,
-                                    table) *
-                           settings.peakWeight;
-    for (int i = 0; i < N; ++i) bank.gainDivisor[i] = bank.rmsPart[i] + bank.peakPart[i];
+        bank.peakPart[i] =
+            PeakGain(bank, i, settings.inverseThreshold[i], settings.coefficients, table) *
+            settings.peakWeight;
+    for (int i = 0; i < N; ++i)
+        bank.gainDivisor[i] = bank.rmsPart[i] + bank.peakPart[i];
 }
 
 } // namespace tmx

@@ -53,9 +53,9 @@ template <class Settings> class SettingsExchange {
     static constexpr uint32_t kFresh = 4;
 
     Settings slots[3];
-    uint32_t front = 0;                  // audio thread only
-    std::atomic<uint32_t> middle{1};     // index, plus kFresh when unread
-    uint32_t back = 2;                   // writer only
+    uint32_t front = 0;              // audio thread only
+    std::atomic<uint32_t> middle{1}; // index, plus kFresh when unread
+    uint32_t back = 2;               // writer only
 };
 
 // Start and clear requests from the host's thread (OnOpen clears, OnInit sets

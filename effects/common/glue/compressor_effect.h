@@ -135,12 +135,14 @@ class CompressorEffect : public TSkarvel,
         rmsDecimation = 0.0;
         gateOpenInterval = 0.0;
         meterLayout = MeterLayout<Channels>();
-        for (SharedDouble& copy : sliderCopy) copy = 0.0;
+        for (SharedDouble& copy : sliderCopy)
+            copy = 0.0;
         serializeIndex = 0.0;
         editor = decltype(editor)();
         initialised = false;
         hand.RequestClear(); // detector, block state, own scratch: next block boundary
-        for (int i = 0; i < tables.imageCount; ++i) SetImageName(i, tables.imageNames[i]);
+        for (int i = 0; i < tables.imageCount; ++i)
+            SetImageName(i, tables.imageNames[i]);
         RegisterStrings(*this, tables.strings, tables.stringCount);
     }
 
@@ -151,7 +153,8 @@ class CompressorEffect : public TSkarvel,
         rmsDecimation = kRmsDecimation;
         gateOpenInterval = env.sampleRate * 0.25;
         hand.RequestStart(rmsDecimation, gateOpenInterval);
-        for (SharedDouble& exponent : meterLayout.meterExponent) exponent = 1.0;
+        for (SharedDouble& exponent : meterLayout.meterExponent)
+            exponent = 1.0;
         LayOutMeters(meterLayout, Policy::kLayout.meters);
     }
 

@@ -74,8 +74,8 @@ template <int N, class Settings> class CompressorHandOver {
     }
     const Settings& Active() const { return exchange.Front(); }
 
-    DetectorBank<N> bank;   // audio thread
-    BlockVariables block;   // audio thread
+    DetectorBank<N> bank;    // audio thread
+    BlockVariables block;    // audio thread
     MeterSnapshot<N> meters; // written by the audio thread, read by anyone
 
   private:

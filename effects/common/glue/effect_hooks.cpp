@@ -10,7 +10,9 @@
 namespace tmx {
 
 namespace {
-double FiniteOrZero(double value) { return std::isfinite(value) ? value : 0.0; }
+double FiniteOrZero(double value) {
+    return std::isfinite(value) ? value : 0.0;
+}
 } // namespace
 
 void InitEnvironment(TSkarvel& effect, EnvironmentVariables& env) {
@@ -39,8 +41,8 @@ void InitEnvironment(TSkarvel& effect, EnvironmentVariables& env) {
 void AddSliders(TSkarvel& effect, const SliderRow* rows, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         const SliderRow& row = rows[i];
-        effect.AddSlider(row.number, nullptr, row.defaultValue, row.minimum, row.maximum,
-                         row.step, "", "", row.name);
+        effect.AddSlider(row.number, nullptr, row.defaultValue, row.minimum, row.maximum, row.step,
+                         "", "", row.name);
         if (row.choice0) effect.sliderDefs.back().choices.push_back(row.choice0);
         if (row.choice1) effect.sliderDefs.back().choices.push_back(row.choice1);
     }
@@ -52,8 +54,7 @@ const SliderRow* FindSliderRow(const SliderRow* rows, size_t count, int32_t numb
     return nullptr;
 }
 
-double SliderInRange(const TSkarvel& effect, const SliderRow* rows, size_t count,
-                     int32_t number) {
+double SliderInRange(const TSkarvel& effect, const SliderRow* rows, size_t count, int32_t number) {
     const SliderRow* row = FindSliderRow(rows, count, number);
     const double value = effect.sliders[number & 0x7F];
     if (!row) return std::isfinite(value) ? value : 0.0;
@@ -62,7 +63,8 @@ double SliderInRange(const TSkarvel& effect, const SliderRow* rows, size_t count
 }
 
 void RegisterStrings(TSkarvel& effect, const StringRow* rows, size_t count) {
-    for (size_t i = 0; i < count; ++i) effect.SetString(rows[i].id, rows[i].text);
+    for (size_t i = 0; i < count; ++i)
+        effect.SetString(rows[i].id, rows[i].text);
 }
 
 double WallClockSeconds() {

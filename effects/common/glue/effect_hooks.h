@@ -21,11 +21,11 @@ namespace tmx {
 struct EnvironmentVariables {
     SharedDouble colourR, colourG, colourB, colourA; // drawing colour, 0..1
     SharedDouble currentFont;
-    SharedDouble displayUpdateRequest; // non-zero: OnBlock raises a display update
-    SharedDouble sampleRate, hostSampleRate;             // Hz
-    SharedDouble channelCount, hostChannelCount;         // host's input count
-    SharedDouble blockSize, hostBlockSize;               // frames
-    SharedDouble tempo, hostTempo;                       // beats per minute
+    SharedDouble displayUpdateRequest;           // non-zero: OnBlock raises a display update
+    SharedDouble sampleRate, hostSampleRate;     // Hz
+    SharedDouble channelCount, hostChannelCount; // host's input count
+    SharedDouble blockSize, hostBlockSize;       // frames
+    SharedDouble tempo, hostTempo;               // beats per minute
     SharedDouble timeSigNumerator, hostTimeSigNumerator;
     SharedDouble timeSigDenominator, hostTimeSigDenominator;
     SharedDouble buildTextId; // string id of the build text
@@ -74,8 +74,7 @@ const SliderRow* FindSliderRow(const SliderRow* rows, size_t count, int32_t numb
 // is not finite). Sliders leave their range only through a restored chunk,
 // which may hold anything; a make-up gain computed from such a value could
 // turn every sample into an infinity.
-double SliderInRange(const TSkarvel& effect, const SliderRow* rows, size_t count,
-                     int32_t number);
+double SliderInRange(const TSkarvel& effect, const SliderRow* rows, size_t count, int32_t number);
 
 // A string table entry.
 struct StringRow {
