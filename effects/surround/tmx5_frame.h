@@ -14,9 +14,9 @@ constexpr int kFrameLanes = tmx::PaddedLanes(kFrameChannels);
 // What every frame of one block reads.
 struct FramePass {
     const tmx::LanesPass<kFrameChannels>* detector = nullptr;
-    double outputGain[kFrameLanes] = {}; // by detector channel
-    bool film = false;                   // "FILM" channel order
-    bool scaledTiny = false;             // tmx::SubnormalsAsIeee() at the block's start
+    alignas(64) double outputGain[kFrameLanes] = {}; // by detector channel
+    bool film = false;                               // "FILM" channel order
+    bool scaledTiny = false;                         // tmx::SubnormalsAsIeee() at the block's start
 };
 
 // Reads the six sample variables, runs the detectors and writes the six

@@ -33,20 +33,34 @@ TEST(PassThroughPlugin, SixChannelsMapOneToOneInBothPaths) {
     ASSERT_TRUE(plugin);
     ASSERT_EQ(plugin->NumInputs(), 6);
     ASSERT_EQ(plugin->NumOutputs(), 6);
-    PlanarBuffer<float> in(6, 64), out(6, 64);
-    PlanarBuffer<double> dIn(6, 64), dOut(6, 64);
+    constexpr int kFrames = 150;
+    PlanarBuffer<float> in(6, kFrames), out(6, kFrames);
+    PlanarBuffer<double> dIn(6, kFrames), dOut(6, kFrames);
     for (int c = 0; c < 6; ++c)
-        for (int j = 0; j < 64; ++j) {
+        for (int j = 0; j < kFrames; ++j) {
             in.Channel(c)[j] = static_cast<float>(c * 1000 + j);
             dIn.Channel(c)[j] = c * 1000 + j + 0.25;
         }
-    ASSERT_TRUE(plugin->ProcessReplacing(in, out, 64));
-    ASSERT_TRUE(plugin->ProcessDoubleReplacing(dIn, dOut, 64));
+    ASSERT_TRUE(plugin->ProcessReplacing(in, out, kFrames));
+    ASSERT_TRUE(plugin->ProcessDoubleReplacing(dIn, dOut, kFrames));
     for (int c = 0; c < 6; ++c)
-        for (int j = 0; j < 64; j += 7) {
+        for (int j = 0; j < kFrames; j += 7) {
             EXPECT_EQ(out.Channel(c)[j], in.Channel(c)[j]) << c;
             EXPECT_EQ(dOut.Channel(c)[j], dIn.Channel(c)[j]) << c;
         }
+
+    // In place, each output on the next channel's input buffer: every input
+    // is read before the output written over it.
+    float* inputs[6];
+    float* outputs[6];
+    for (int c = 0; c < 6; ++c) {
+        inputs[c] = in.Channel(c);
+        outputs[c] = in.Channel((c + 1) % 6);
+    }
+    ASSERT_TRUE(plugin->ProcessReplacing(inputs, outputs, kFrames));
+    for (int c = 0; c < 6; ++c)
+        for (int j = 0; j < kFrames; j += 7)
+            EXPECT_EQ(in.Channel((c + 1) % 6)[j], static_cast<float>(c * 1000 + j)) << c;
 }
 
 TEST(PassThroughPlugin, AnswersAHostAsDocumented) {

@@ -83,8 +83,8 @@ constexpr int PaddedLanes(int n) {
 }
 
 // One number repeated across the widest vector, so that every form loads it
-// whole, in one instruction.
-struct Repeated {
+// whole, in one instruction (from one 64-byte line).
+struct alignas(64) Repeated {
     double lanes[8] = {};
     Repeated& operator=(double value) {
         for (double& lane : lanes)
@@ -96,7 +96,9 @@ struct Repeated {
 // What every frame of one block reads, made at the block boundary.
 template <int N> struct LanesPass {
     static constexpr int kLanes = PaddedLanes(N);
-    double inverseThreshold[kLanes] = {}; // 0 past N: those lanes read entry 1
+    // 0 past N: those lanes read entry 1. Starts a 64-byte line, as the fields
+    // after it do (see DetectorBank).
+    alignas(64) double inverseThreshold[kLanes] = {};
     // 2^-1022 where |level| * inverseThreshold * scale is below 1 for every
     // subnormal level, also after the RMS path's boost: there a subnormal
     // level may be looked up as 0 (both read entry 1), which spares the
@@ -142,8 +144,11 @@ template <int N> struct LanesPass {
 //   gateOpenInterval  frames between gate checks while open (rate * 0.25)
 //   rmsStarted        0 until the first RMS update after an open
 // Each field has kLanes entries (PaddedLanes). The lanes past N see no input
-// and threshold 0, and nothing reads them.
-template <int N> struct DetectorBank {
+// and threshold 0, and nothing reads them. The bank starts a 64-byte line, so
+// that no 8-lane field a frame stores and the next frame loads back straddles
+// two lines: at an 8-byte offset the AVX-512 frame cost up to half again as
+// much, depending on where the allocator happened to put the effect.
+template <int N> struct alignas(64) DetectorBank {
     static constexpr int kLanes = PaddedLanes(N);
     double detectorInput[kLanes] = {};
     double rmsHold[kLanes] = {};
@@ -165,6 +170,9 @@ template <int N> struct DetectorBank {
     double rmsDecimation = 0.0;
     double gateOpenInterval = 0.0;
     double rmsStarted = 0.0;
+    // Rounds the bank up to whole 64-byte lines, zeroed, so that two banks
+    // compare equal byte for byte when their values do.
+    double unusedTail[4] = {};
 
     // A new rmsWeight taken at a block boundary: rmsPart becomes the last RMS
     // update's gain (meanSquare changes only there) with the new weight.
@@ -206,6 +214,8 @@ template <int N> struct DetectorBank {
                                gainDivisor[i]};
     }
 };
+static_assert(sizeof(DetectorBank<6>) % 64 == 0 && sizeof(DetectorBank<2>) % 64 == 0,
+              "no padding the zeroed tail does not fill");
 
 // RMS path: looks up the level, smooths the square of the table gain into
 // meanSquare and answers sqrt|meanSquare|.
