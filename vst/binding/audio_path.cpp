@@ -85,43 +85,6 @@ bool BuffersPresent(Sample** inputs, Sample** outputs, int32_t channels) {
     return true;
 }
 
-// Float blocks of six channels run through a double staging area, a chunk of
-// frames at a time: the inputs are widened in one loop, the frames then read
-// and write only doubles, as in the double path, and the outputs are narrowed
-// in a last loop. With the conversions interleaved with the frames, a
-// six-channel float frame cost half again as much as a double one (two
-// channels gain nothing and keep the direct loop below). Every input of a
-// chunk is read before its outputs are written, so in-place processing still
-// works.
-constexpr int32_t kStagedFrames = 64;
-
-template <int32_t N>
-void ProcessStaged(TSkarvel* effect, float** inputs, float** outputs, int32_t frames) {
-    static_assert(N % 2 == 0, "the sample variables are copied in pairs");
-    double staged[kStagedFrames][N];
-    double* samples = effect->samples;
-    for (int32_t start = 0; start < frames; start += kStagedFrames) {
-        const int32_t count = frames - start < kStagedFrames ? frames - start : kStagedFrames;
-        for (int32_t c = 0; c < N; ++c) {
-            const float* in = inputs[c] + start;
-            for (int32_t j = 0; j < count; ++j)
-                staged[j][c] = static_cast<double>(in[j]);
-        }
-        for (int32_t j = 0; j < count; ++j) {
-            for (int32_t c = N - 2; c >= 0; c -= 2)
-                CopyIn(samples + c, staged[j][c], staged[j][c + 1]);
-            effect->OnSample();
-            for (int32_t c = N - 1; c >= 0; --c)
-                staged[j][c] = samples[c];
-        }
-        for (int32_t c = N - 1; c >= 0; --c) {
-            float* out = outputs[c] + start;
-            for (int32_t j = 0; j < count; ++j)
-                out[j] = ToSample<float>(staged[j][c]);
-        }
-    }
-}
-
 template <typename Sample>
 void Process(CVeST* adapter, Sample** inputs, Sample** outputs, int32_t frames,
              ChannelCount& channelCount) {
@@ -134,9 +97,6 @@ void Process(CVeST* adapter, Sample** inputs, Sample** outputs, int32_t frames,
     effect->OnBlock();
     if (frames <= 0 || channels <= 0 || !BuffersPresent(inputs, outputs, channels)) return;
 
-    if constexpr (sizeof(Sample) == sizeof(float)) {
-        if (channels == 6) return ProcessStaged<6>(effect, inputs, outputs, frames);
-    }
     double* samples = effect->samples;
     if (channels == 2) {
         const Sample* in0 = inputs[0];
