@@ -83,7 +83,7 @@ for dll in build-win64/plugins/TMX-5.dll build-win64/plugins/TMX-2.dll \
   # An object whose type asks for more than 8-byte alignment must come from
   # aligned allocation (the C runtime's malloc aligns to 8 bytes only on 32-bit
   # Windows): every C++ unit of the build is compiled to use it. (The DLLs'
-  # effect classes keep no vector members today, so none imports it.)
+  # effects hold their detector state on 64-byte lines, so both import it.)
   flags="$(cat "$(dirname "$(dirname "$dll")")"/effects/*/CMakeFiles/*/flags.make)"
   grep -q -- '-faligned-new=8' <<<"$flags" || fail "$dll: built without aligned allocation"
   # Every image of the plug-in lies in the resource section, under the type DATA.
