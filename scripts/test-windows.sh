@@ -86,6 +86,7 @@ for dll in build-win64/plugins/TMX-5.dll build-win64/plugins/TMX-2.dll \
   # effects hold their detector state on 64-byte lines, so both import it.)
   flags="$(cat "$(dirname "$(dirname "$dll")")"/effects/*/CMakeFiles/*/flags.make)"
   grep -q -- '-faligned-new=8' <<<"$flags" || fail "$dll: built without aligned allocation"
+  grep -q '_aligned_malloc' <<<"$info" || fail "$dll: effect not made by aligned allocation"
   # Every image of the plug-in lies in the resource section, under the type DATA.
   "$tool-objcopy" -O binary --only-section=.rsrc "$dll" "$work/rsrc.bin"
   gfx=resources/tmx5
