@@ -2,6 +2,7 @@
 // through fontconfig, and the drawing of CDrawContext.
 #include "vst/gui/cairo_image.h"
 #include "vst/gui/draw_context.h"
+#include "vst/gui/draw_context_state.h"
 #include "vst/gui/utf8_text.h"
 
 #include <cairo-ft.h>
@@ -325,17 +326,10 @@ CRect normalized(const CRect& r) {
 
 } // namespace
 
-struct CDrawContext::Impl {
+struct CDrawContext::Impl : DrawContextState {
     platform::Image* target = nullptr;
     cairo_t* cr = nullptr;
-    int32_t drawMode = kCopyMode;
-    CColor fontColor = kBlackCColor;
-    CColor fillColor = kWhiteCColor;
-    CColor frameColor = kBlackCColor;
-    CFontDesc* font = nullptr; // the current font, owned
     cairo_font_face_t* face = nullptr;
-    CPoint pen;
-    CRect clip;
     cairo_font_options_t* smoothText = nullptr;
     cairo_font_options_t* plainText = nullptr;
 
@@ -433,6 +427,10 @@ bool CDrawContext::isValid() const {
     return impl && impl->target;
 }
 
+DrawContextState* CDrawContext::state() const {
+    return impl;
+}
+
 void CDrawContext::setDrawMode(int32_t mode) {
     if (!impl) return;
     impl->drawMode = mode;
@@ -440,29 +438,6 @@ void CDrawContext::setDrawMode(int32_t mode) {
         cairo_set_antialias(c,
                             mode == kAntiAliasing ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
 }
-int32_t CDrawContext::getDrawMode() const {
-    return impl ? impl->drawMode : kCopyMode;
-}
-
-void CDrawContext::setFontColor(const CColor& color) {
-    if (impl) impl->fontColor = color;
-}
-CColor CDrawContext::getFontColor() const {
-    return impl ? impl->fontColor : CColor();
-}
-void CDrawContext::setFillColor(const CColor& color) {
-    if (impl) impl->fillColor = color;
-}
-CColor CDrawContext::getFillColor() const {
-    return impl ? impl->fillColor : CColor();
-}
-void CDrawContext::setFrameColor(const CColor& color) {
-    if (impl) impl->frameColor = color;
-}
-CColor CDrawContext::getFrameColor() const {
-    return impl ? impl->frameColor : CColor();
-}
-
 void CDrawContext::setFont(const CFontDesc* font, CCoord size, int32_t style) {
     if (!isValid() || !font) return;
     CCoord pixels = size > 0 ? size : font->getSize() > 0 ? font->getSize() : impl->font->getSize();
@@ -472,14 +447,6 @@ void CDrawContext::setFont(const CFontDesc* font, CCoord size, int32_t style) {
     impl->font->setSize(pixels);
     impl->font->setStyle(styleBits);
     impl->face = platform::faceCache().get(font->getName(), styleBits);
-}
-
-const CFontDesc* CDrawContext::getFont() const {
-    return impl ? impl->font : nullptr;
-}
-
-CCoord CDrawContext::getFontSize() const {
-    return impl && impl->font ? impl->font->getSize() : 0;
 }
 
 CCoord CDrawContext::getStringWidth(const char* utf8) {
@@ -492,10 +459,6 @@ CCoord CDrawContext::getStringWidth(const char* utf8) {
     cairo_text_extents(c, text.c_str(), &extents);
     cairo_restore(c);
     return extents.x_advance;
-}
-
-void CDrawContext::moveTo(const CPoint& point) {
-    if (impl) impl->pen = point;
 }
 
 void CDrawContext::lineTo(const CPoint& point) {
@@ -513,10 +476,6 @@ void CDrawContext::lineTo(const CPoint& point) {
     cairo_set_line_cap(c, CAIRO_LINE_CAP_SQUARE); // end pixels are drawn too
     cairo_stroke(c);
     cairo_set_line_cap(c, CAIRO_LINE_CAP_BUTT);
-}
-
-CPoint CDrawContext::getPenPosition() const {
-    return impl ? impl->pen : CPoint();
 }
 
 void CDrawContext::drawRect(const CRect& rect, int32_t style) {
@@ -622,10 +581,6 @@ void CDrawContext::drawStringUTF8(const char* text, const CRect& rect, int32_t a
     cairo_restore(c);
 }
 
-void CDrawContext::drawString(const char* text, const CRect& rect, int16_t, int32_t align) {
-    drawStringUTF8(text, rect, align, true);
-}
-
 void CDrawContext::drawStringUTF8(const char* text, const CPoint& baselineStart, bool antialias) {
     cairo_t* c = isValid() ? impl->context() : nullptr;
     if (!c || !text || !*text || !std::isfinite(baselineStart.x) || !std::isfinite(baselineStart.y))
@@ -672,10 +627,6 @@ void CDrawContext::setClipRect(const CRect& rect) {
 
 void CDrawContext::resetClipRect() {
     if (isValid()) setClipRect(CRect(0, 0, impl->target->width, impl->target->height));
-}
-
-CRect CDrawContext::getClipRect() const {
-    return isValid() ? impl->clip : CRect();
 }
 
 void CDrawContext::drawImage(const platform::Image* image, const CRect& dest, const CPoint& source,

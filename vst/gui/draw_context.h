@@ -26,6 +26,8 @@
 
 namespace VSTGUI {
 
+struct DrawContextState;
+
 namespace platform {
 struct Image;
 }
@@ -113,8 +115,9 @@ class CDrawContext {
                    uint8_t alpha = 255);
 
   private:
-    struct Impl;
+    struct Impl; // the back end's: a DrawContextState and its renderer
     Impl* impl;
+    DrawContextState* state() const; // impl, seen as the state every back end keeps
 };
 
 } // namespace VSTGUI

@@ -4,6 +4,7 @@
 // half-pixel positions (PixelOffsetModeHalf), so whole coordinates are pixel
 // edges, as in the cairo back end.
 #include "vst/gui/draw_context.h"
+#include "vst/gui/draw_context_state.h"
 #include "vst/gui/gdiplus_image.h"
 #include "vst/gui/utf8_text.h"
 
@@ -378,18 +379,11 @@ const Gdiplus::StringFormat& textFormat() {
 
 } // namespace
 
-struct CDrawContext::Impl {
+struct CDrawContext::Impl : DrawContextState {
     platform::Image* target = nullptr;
     Gdiplus::Graphics* graphics = nullptr;
-    int32_t drawMode = kCopyMode;
-    CColor fontColor = kBlackCColor;
-    CColor fillColor = kWhiteCColor;
-    CColor frameColor = kBlackCColor;
-    CFontDesc* font = nullptr; // the current font, owned
     Gdiplus::FontFamily* family = nullptr;
     std::unique_ptr<Gdiplus::Font> gdiFont; // made on first use after a change
-    CPoint pen;
-    CRect clip;
 
     Gdiplus::Graphics* context() {
         if (!target) return nullptr;
@@ -511,34 +505,15 @@ bool CDrawContext::isValid() const {
     return impl && impl->target;
 }
 
+DrawContextState* CDrawContext::state() const {
+    return impl;
+}
+
 void CDrawContext::setDrawMode(int32_t mode) {
     if (!impl) return;
     impl->drawMode = mode;
     impl->applyDrawMode();
 }
-int32_t CDrawContext::getDrawMode() const {
-    return impl ? impl->drawMode : kCopyMode;
-}
-
-void CDrawContext::setFontColor(const CColor& color) {
-    if (impl) impl->fontColor = color;
-}
-CColor CDrawContext::getFontColor() const {
-    return impl ? impl->fontColor : CColor();
-}
-void CDrawContext::setFillColor(const CColor& color) {
-    if (impl) impl->fillColor = color;
-}
-CColor CDrawContext::getFillColor() const {
-    return impl ? impl->fillColor : CColor();
-}
-void CDrawContext::setFrameColor(const CColor& color) {
-    if (impl) impl->frameColor = color;
-}
-CColor CDrawContext::getFrameColor() const {
-    return impl ? impl->frameColor : CColor();
-}
-
 void CDrawContext::setFont(const CFontDesc* font, CCoord size, int32_t style) {
     if (!isValid() || !font) return;
     CCoord pixels = size > 0 ? size : font->getSize() > 0 ? font->getSize() : impl->font->getSize();
@@ -551,21 +526,9 @@ void CDrawContext::setFont(const CFontDesc* font, CCoord size, int32_t style) {
     impl->gdiFont.reset();
 }
 
-const CFontDesc* CDrawContext::getFont() const {
-    return impl ? impl->font : nullptr;
-}
-
-CCoord CDrawContext::getFontSize() const {
-    return impl && impl->font ? impl->font->getSize() : 0;
-}
-
 CCoord CDrawContext::getStringWidth(const char* utf8) {
     if (!isValid() || !impl->context() || !utf8 || !*utf8) return 0;
     return impl->advance(platform::wide(platform::validUtf8(utf8), CP_UTF8));
-}
-
-void CDrawContext::moveTo(const CPoint& point) {
-    if (impl) impl->pen = point;
 }
 
 void CDrawContext::lineTo(const CPoint& point) {
@@ -590,10 +553,6 @@ void CDrawContext::lineTo(const CPoint& point) {
     g->DrawLine(&pen, static_cast<Gdiplus::REAL>(from.x + 0.5),
                 static_cast<Gdiplus::REAL>(from.y + 0.5), static_cast<Gdiplus::REAL>(point.x + 0.5),
                 static_cast<Gdiplus::REAL>(point.y + 0.5));
-}
-
-CPoint CDrawContext::getPenPosition() const {
-    return impl ? impl->pen : CPoint();
 }
 
 void CDrawContext::drawRect(const CRect& rect, int32_t style) {
@@ -686,10 +645,6 @@ void CDrawContext::drawStringUTF8(const char* text, const CRect& rect, int32_t a
     g->Restore(saved);
 }
 
-void CDrawContext::drawString(const char* text, const CRect& rect, int16_t, int32_t align) {
-    drawStringUTF8(text, rect, align, true);
-}
-
 void CDrawContext::drawStringUTF8(const char* text, const CPoint& baselineStart, bool antialias) {
     Gdiplus::Graphics* g = isValid() ? impl->context() : nullptr;
     if (!g || !text || !*text || !usable(baselineStart)) return;
@@ -726,10 +681,6 @@ void CDrawContext::setClipRect(const CRect& rect) {
 
 void CDrawContext::resetClipRect() {
     if (isValid()) setClipRect(CRect(0, 0, impl->target->width, impl->target->height));
-}
-
-CRect CDrawContext::getClipRect() const {
-    return isValid() ? impl->clip : CRect();
 }
 
 void CDrawContext::drawImage(const platform::Image* image, const CRect& dest, const CPoint& source,
