@@ -1,6 +1,7 @@
 // One full offscreen redraw of an editor-sized frame: a 590 x 450 background
 // bitmap, 30 text strings and 40 filled rectangles, as a compressor editor
 // draws on every frame. The target is well under 2 ms.
+#include "tests/vst/gui/cairo_png.h"
 #include "vst/gui/vstgui.h"
 
 #include <benchmark/benchmark.h>
@@ -18,26 +19,14 @@ constexpr int kHeight = 450;
 
 // A background with gradients, so that it is not one flat colour.
 std::vector<unsigned char> backgroundPng() {
-    std::vector<unsigned char> bytes;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
-    cairo_t* cr = cairo_create(surface);
-    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, kWidth, kHeight);
-    cairo_pattern_add_color_stop_rgb(gradient, 0, 0.1, 0.1, 0.15);
-    cairo_pattern_add_color_stop_rgb(gradient, 1, 0.3, 0.3, 0.4);
-    cairo_set_source(cr, gradient);
-    cairo_paint(cr);
-    cairo_pattern_destroy(gradient);
-    cairo_destroy(cr);
-    cairo_surface_write_to_png_stream(
-        surface,
-        [](void* closure, const unsigned char* data, unsigned int length) {
-            auto* out = static_cast<std::vector<unsigned char>*>(closure);
-            out->insert(out->end(), data, data + length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &bytes);
-    cairo_surface_destroy(surface);
-    return bytes;
+    return tmxtest::makePng(kWidth, kHeight, [](cairo_t* cr) {
+        cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, kWidth, kHeight);
+        cairo_pattern_add_color_stop_rgb(gradient, 0, 0.1, 0.1, 0.15);
+        cairo_pattern_add_color_stop_rgb(gradient, 1, 0.3, 0.3, 0.4);
+        cairo_set_source(cr, gradient);
+        cairo_paint(cr);
+        cairo_pattern_destroy(gradient);
+    });
 }
 
 class EditorLikeView : public CView {
