@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # `cmake --install` into a scratch prefix: exactly the two plug-ins (stripped,
 # with a debug link), their image folders and their debug files land in
-# <prefix>/lib/vst, and an installed plug-in renders the same samples as the
-# one in the build folder.
+# <prefix>/lib/vst, an installed plug-in renders the same samples as the
+# one in the build folder, and scripts/uninstall.sh takes all of it away again
+# while leaving a file of the user's in the plug-in folder alone.
 set -euo pipefail
 build="$1" host="$2"
 prefix="$(mktemp -d)"
@@ -42,4 +43,15 @@ for name in TMX-5:6 TMX-2:2; do
     >/dev/null
   cmp -s "$prefix/installed.wav" "$prefix/built.wav" || fail "$name renders differently installed"
 done
+# Uninstall: every installed file and the folders made for them go; a folder
+# still holding something of the user's stays.
+scripts="$(cd "$(dirname "$0")/../../scripts" && pwd)"
+cmake --install "$build" --prefix "$prefix/second" >/dev/null
+touch "$prefix/second/lib/vst/other.so"
+"$scripts/uninstall.sh" "$build" >/dev/null
+left="$(cd "$prefix/second" && find . | LC_ALL=C sort | tr '\n' ' ')"
+[ "$left" = ". ./lib ./lib/vst ./lib/vst/other.so " ] || fail "uninstall left: $left"
+rm "$prefix/second/lib/vst/other.so"
+"$scripts/uninstall.sh" "$build" >/dev/null
+[ ! -e "$prefix/second/lib/vst" ] || fail "uninstall left the empty plug-in folder"
 echo "install: ok"
