@@ -1,10 +1,12 @@
 # cmake -DSOURCE_DIR=<repository> -P CheckLayers.cmake
 #
 # Fails when a source file includes a header of a layer it may not reach:
-#   runtime/platform   only itself
-#   vst/gui            only itself (the editor kit)
+#   platform           only itself
+#   gui                only itself (the editor kit)
 #   vst                the platform layer and the editor kit, never the runtime or the binding
-#   runtime            the platform layer and the flat API headers of vst/
+#   runtime/dsp        only itself (the transforms)
+#   runtime            the platform layer, itself and the flat API headers of vst/
+#   binding            as the runtime, and itself
 #   effects            as the runtime; a plug-in's entry source also the entry point
 #   effects/common/dsp only itself: the compressor's numbers know no runtime
 set(flat_api
@@ -13,16 +15,9 @@ set(flat_api
 
 set(failures "")
 
-# Checks every file of the folders (not their subfolders); `allowed` holds
-# regular expressions an include of ours must match. A header named without a
-# folder is one beside the file.
-function(check_layer name folders allowed)
-  set(files "")
-  foreach(folder IN LISTS folders)
-    file(GLOB found RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
-    list(APPEND files ${found})
-  endforeach()
-  list(FILTER files EXCLUDE REGEX "^effects/.*_plugin\\.cpp$")
+# Checks each file's includes; `allowed` holds regular expressions an include
+# of ours must match. A header named without a folder is one beside the file.
+function(check_files name files allowed)
   list(APPEND allowed "^[a-z0-9_]+\\.h$")
   foreach(file IN LISTS files)
     file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "^#include \"")
@@ -42,18 +37,35 @@ function(check_layer name folders allowed)
   set(failures ${failures} PARENT_SCOPE)
 endfunction()
 
+# Checks every file of the folders (not their subfolders) but the plug-ins'
+# entry sources, which are checked on their own.
+function(check_layer name folders allowed)
+  set(files "")
+  foreach(folder IN LISTS folders)
+    file(GLOB found RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND files ${found})
+  endforeach()
+  list(FILTER files EXCLUDE REGEX "^effects/.*_plugin\\.cpp$")
+  check_files(${name} "${files}" "${allowed}")
+  set(failures ${failures} PARENT_SCOPE)
+endfunction()
+
 set(flat_patterns "")
 foreach(header IN LISTS flat_api)
   string(REPLACE "." "\\." pattern "^${header}$")
   list(APPEND flat_patterns ${pattern})
 endforeach()
 
-check_layer(platform "runtime/platform" "^runtime/platform/")
-check_layer(gui "vst/gui" "^vst/gui/")
-check_layer(vst "vst" "^runtime/platform/;^vst/[a-z0-9_]+\\.h$;^vst/gui/")
-check_layer(runtime "runtime;runtime/dsp" "^runtime/;${flat_patterns}")
+check_layer(platform "platform" "^platform/")
+check_layer(gui "gui" "^gui/")
+check_layer(vst "vst" "^platform/;^vst/[a-z0-9_]+\\.h$;^gui/")
+check_layer(transforms "runtime/dsp" "^runtime/dsp/")
+check_layer(runtime "runtime" "^platform/;^runtime/;${flat_patterns}")
+check_layer(binding "binding" "^platform/;^runtime/;^binding/;${flat_patterns}")
 check_layer(effects "effects/common/glue;effects/common/editor;effects/surround;effects/stereo"
-  "^runtime/;^effects/;${flat_patterns}")
+  "^platform/;^runtime/;^effects/;${flat_patterns}")
+file(GLOB entry_sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/effects/*/*_plugin.cpp)
+check_files(plugin-entry "${entry_sources}" "^platform/;^runtime/;^effects/;^binding/entry_point\\.h$;${flat_patterns}")
 check_layer(dsp "effects/common/dsp" "^effects/common/dsp/")
 
 if(failures)

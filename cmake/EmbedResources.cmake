@@ -1,7 +1,7 @@
 # tmx_embed_resources(TARGET <target> FILES <file>...)
 #
 # Builds the files into <target> as byte arrays and registers them with the
-# editor kit's resource registry (vst/gui/resources.h) while the library
+# editor kit's resource registry (gui/resources.h) while the library
 # loads: resource number i is the i-th file given, its name the file's name.
 # The arrays are generated at build time, so only the source files are
 # committed. <target> must link tmx_gui.

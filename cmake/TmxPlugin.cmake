@@ -13,7 +13,7 @@
 # folder (found there by the copy's debug link).
 include(EmbedResources)
 
-set(TMX_EXPORTS_MAP ${PROJECT_SOURCE_DIR}/vst/binding/exports.map)
+set(TMX_EXPORTS_MAP ${PROJECT_SOURCE_DIR}/binding/exports.map)
 
 function(tmx_add_plugin target)
   cmake_parse_arguments(P "INSTALL" "OUTPUT_NAME;OUTPUT_DIR;GFX_DIR" "SOURCES;LIBRARIES;RESOURCES"

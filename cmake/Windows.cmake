@@ -19,12 +19,12 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "^i.86$")
 endif()
 
 # tmx_windows_plugin(target RESOURCES png...): NAME.dll exporting exactly the
-# entry points of vst/binding/exports.def, with each image a resource of type "DATA"
+# entry points of binding/exports.def, with each image a resource of type "DATA"
 # numbered from 0 in the order given.
 function(tmx_windows_plugin target)
   cmake_parse_arguments(W "" "" "RESOURCES" ${ARGN})
   set_target_properties(${target} PROPERTIES SUFFIX ".dll")
-  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/vst/binding/exports.def)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/binding/exports.def)
   target_link_libraries(${target} PRIVATE gdiplus)
   if(W_RESOURCES)
     set(rc "")

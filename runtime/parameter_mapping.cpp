@@ -1,5 +1,5 @@
 // Slider definitions and the host's view of them as 0..1 parameters.
-#include "runtime/platform/module_paths.h"
+#include "platform/module_paths.h"
 #include "runtime/skarvel.h"
 
 #include <cmath>

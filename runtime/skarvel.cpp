@@ -1,7 +1,7 @@
 #include "runtime/skarvel.h"
 
+#include "platform/platform.h"
 #include "runtime/dsp/fft.h"
-#include "runtime/platform/platform.h"
 #include "vst/vest_editor_api.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "runtime/skarvel_file.h"
 
-#include "runtime/platform/module_paths.h"
-#include "runtime/platform/platform.h"
+#include "platform/module_paths.h"
+#include "platform/platform.h"
 #include "runtime/script_value.h"
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "runtime/platform/module_paths.h"
+#include "platform/module_paths.h"
 #include "runtime/skarvel.h"
 #include "vst/bitmaps.h"
 

@@ -22,8 +22,8 @@ jobs="${1:-$(nproc)}"
 export TMX_JOBS="$jobs"
 scripts/install-deps.sh # for the Linux build compared against; build-windows.sh adds the rest
 
-suites=(runtime/runtime_tests dsp/dsp_tests effects/effects_core_tests effects/tmx5_tests
-  effects/tmx2_tests vst/adapter_tests vst/editor_tests vst/gui/tmx_gui_tests)
+suites=(runtime/runtime_tests runtime/memory_transforms_tests dsp/dsp_tests effects/effects_core_tests effects/tmx5_tests
+  effects/tmx2_tests vst/adapter_tests vst/editor_tests gui/tmx_gui_tests)
 # Where Wine's GDI+ differs from Windows' own, the kit's tests that check the
 # renderer rather than our code: Wine smooths no edges and no plain text, rounds
 # text advances to whole pixels and leaves the outermost pixels of a filled
@@ -133,7 +133,7 @@ EOF
 
 for suite in "${suites[@]}"; do
   filter=(--gtest_filter="-$linux_libm_checksums")
-  [ "$suite" = vst/gui/tmx_gui_tests ] && filter=(--gtest_filter="-$wine_gdiplus_gaps")
+  [ "$suite" = gui/tmx_gui_tests ] && filter=(--gtest_filter="-$wine_gdiplus_gaps")
   output="$("${wine[@]}" "build-win64/tests/$suite.exe" --gtest_brief=1 "${filter[@]}" </dev/null)" ||
     { echo "$output"; fail "$suite under Wine"; }
   echo "$output"

@@ -4,8 +4,8 @@
 // and carry out pending repaints.
 #pragma once
 
+#include "gui/frame.h"
 #include "vst/audio_effect.h"
-#include "vst/gui/frame.h"
 
 class AEffGUIEditor : public AEffEditor {
   public:

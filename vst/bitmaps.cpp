@@ -1,7 +1,7 @@
 #include "vst/bitmaps.h"
 
-#include "runtime/platform/platform.h"
-#include "vst/gui/bitmap.h"
+#include "gui/bitmap.h"
+#include "platform/platform.h"
 #include "vst/vest.h"
 
 #include <cmath>

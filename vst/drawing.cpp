@@ -1,8 +1,8 @@
 #include "vst/drawing.h"
 
-#include "runtime/platform/module_paths.h"
-#include "vst/gui/draw_context.h"
-#include "vst/gui/font_desc.h"
+#include "gui/draw_context.h"
+#include "gui/font_desc.h"
+#include "platform/module_paths.h"
 #include "vst/vest.h"
 #include "vst/vest_fonts.h"
 

@@ -1,6 +1,6 @@
 #include "vst/offscreen_editor.h"
 
-#include "vst/gui/frame.h"
+#include "gui/frame.h"
 #include "vst/vest_editor.h"
 
 vst2::intptr OffscreenEditorRequest(CVeST* adapter, vst2::int32 code, vst2::intptr value,

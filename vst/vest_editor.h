@@ -4,8 +4,8 @@
 // turns the kit's mouse and key events into the adapter's callback entries.
 #pragma once
 
+#include "gui/view.h"
 #include "vst/aeff_gui_editor.h"
-#include "vst/gui/view.h"
 
 #include <cstdint>
 

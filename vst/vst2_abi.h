@@ -4,7 +4,7 @@
 // the record sizes are checked below.
 #pragma once
 
-#include "vst/gui/key_code.h"
+#include "gui/key_code.h"
 
 #include <cstddef>
 #include <cstdint>

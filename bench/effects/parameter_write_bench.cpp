@@ -7,8 +7,8 @@
 // process, where the settings are built before the write returns, and the
 // same clock read around nothing, which shows what the machine's scheduling
 // adds (the audio thread here has no real-time priority).
+#include "binding/entry_point.h"
 #include "tests/support/quiet_host.h"
-#include "vst/binding/entry_point.h"
 
 #include <algorithm>
 #include <atomic>

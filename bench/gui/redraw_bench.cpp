@@ -1,8 +1,8 @@
 // One full offscreen redraw of an editor-sized frame: a 590 x 450 background
 // bitmap, 30 text strings and 40 filled rectangles, as a compressor editor
 // draws on every frame. The target is well under 2 ms.
-#include "tests/vst/gui/cairo_png.h"
-#include "vst/gui/vstgui.h"
+#include "gui/vstgui.h"
+#include "tests/gui/cairo_png.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>

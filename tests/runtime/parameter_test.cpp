@@ -1,4 +1,4 @@
-#include "runtime/platform/platform.h"
+#include "platform/platform.h"
 #include "tests/fixtures/passthrough_effect.h"
 
 #include <gtest/gtest.h>

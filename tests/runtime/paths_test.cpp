@@ -1,5 +1,5 @@
-#include "runtime/platform/module_paths.h"
-#include "runtime/platform/platform.h"
+#include "platform/module_paths.h"
+#include "platform/platform.h"
 #include "runtime/skarvel_file.h"
 
 #include <gtest/gtest.h>

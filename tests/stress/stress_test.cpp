@@ -14,9 +14,9 @@
 // the same things without race detection. Runs for STRESS_SECONDS (default 3)
 // per plug-in. Built once per plug-in: the audio path's channel count is
 // fixed per process.
+#include "binding/callbacks.h"
 #include "tests/support/plugin_fixture.h"
 #include "tests/support/quiet_host.h"
-#include "vst/binding/callbacks.h"
 
 #if TMX_STRESS_SURROUND
 #include "effects/surround/tmx5_effect.h"

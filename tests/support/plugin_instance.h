@@ -7,8 +7,8 @@
 // suspends what it resumed, then closes the instance (which deletes it).
 #pragma once
 
-#include "vst/binding/entry_point.h"
-#include "vst/gui/frame.h"
+#include "binding/entry_point.h"
+#include "gui/frame.h"
 #include "vst/vest.h"
 #include "vst/vest_editor.h"
 #include "vst/vest_editor_api.h"

@@ -1,6 +1,6 @@
+#include "gui/font_desc.h"
 #include "tests/vst/editor_harness.h"
 #include "vst/drawing.h"
-#include "vst/gui/font_desc.h"
 #include "vst/offscreen_editor.h"
 #include "vst/vest.h"
 #include "vst/vest_editor_api.h"

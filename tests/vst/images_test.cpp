@@ -1,4 +1,4 @@
-#include "runtime/platform/platform.h"
+#include "platform/platform.h"
 #include "tests/vst/editor_harness.h"
 #include "vst/bitmaps.h"
 #include "vst/drawing.h"

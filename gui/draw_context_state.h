@@ -1,0 +1,21 @@
+// What a draw context keeps whichever renderer draws it: the draw mode, the
+// three colours, the current font, the pen and the clip. Each back end's
+// CDrawContext::Impl derives from it; the methods that only read or write it
+// are written once, in draw_context.cpp.
+#pragma once
+
+#include "gui/draw_context.h"
+
+namespace VSTGUI {
+
+struct DrawContextState {
+    int32_t drawMode = kCopyMode;
+    CColor fontColor = kBlackCColor;
+    CColor fillColor = kWhiteCColor;
+    CColor frameColor = kBlackCColor;
+    CFontDesc* font = nullptr; // the current font, owned
+    CPoint pen;
+    CRect clip;
+};
+
+} // namespace VSTGUI
