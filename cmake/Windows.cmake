@@ -13,10 +13,11 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 # members) goes through aligned new.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-faligned-new=8>)
 
-# GCC keeps the Windows stack 16-byte aligned only and spills 32- and 64-byte
-# vectors there with aligned moves as if it were more; the assembler writes
-# every aligned vector move as an unaligned one, which costs nothing on aligned
-# data (the Windows test stage finds no aligned wide move in the DLLs).
+# The Windows stack is aligned to 16 bytes only and GCC cannot realign it for
+# 32- and 64-byte vectors (GCC 12 spills them with unaligned moves, but nothing
+# binds a later one to): the assembler writes every aligned vector move as an
+# unaligned one, as fast on aligned data. The Windows test stage finds no
+# aligned wide move in the DLLs.
 add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:-Wa,-muse-unaligned-vector-move>)
 
 # No path of the build machine in the DLLs or their debug information: sources

@@ -120,12 +120,14 @@ EOF
   # AVX-512 frame.
   flags+="$(cat "$(dirname "$(dirname "$dll")")"/runtime/dsp/CMakeFiles/*/flags.make)"
   grep -q -- '-Wa,-muse-unaligned-vector-move' <<<"$flags" || fail "$dll: built with aligned moves"
-  code="$("$tool-objdump" -d --no-show-raw-insn "$dll")"
-  aligned="$(grep -E '\svmov(ap[sd]|dqa|dqa32|dqa64|nt[a-z]*)\s.*%[yz]mm' <<<"$code" || true)"
+  code="$work/code.txt"
+  "$tool-objdump" -d --no-show-raw-insn "$dll" >"$code"
+  aligned="$(grep -E '\svmov(ap[sd]|dqa|dqa32|dqa64|nt[a-z]*)\s.*%[yz]mm' "$code" || true)"
   [ -z "$aligned" ] || fail "$dll: aligned wide moves: $(head -n 3 <<<"$aligned")"
-  wide="$(grep -cE '%ymm' <<<"$code" || true) ymm, $(grep -cE '%zmm' <<<"$code" || true) zmm"
-  if [[ "$dll" == build-win64/*/TMX-5.dll ]]; then
-    grep -q '%zmm' <<<"$code" || fail "$dll: no AVX-512 frame"
+  ymm="$(grep -c '%ymm' "$code" || true)"
+  zmm="$(grep -c '%zmm' "$code" || true)"
+  if [[ "$dll" == build-win64/*/TMX-5.dll ]] && ((zmm == 0)); then
+    fail "$dll: no AVX-512 frame"
   fi
 
   # Stripped, with the debug information in .debug/ beside it, found by gdb
@@ -135,11 +137,12 @@ EOF
   grep -q ' \.gnu_debuglink ' <<<"$sections" || fail "$dll: no debug link"
   line="$(gdb -batch -nx -ex "info line VSTPluginMain" "$dll" 2>&1 | tail -n 1)"
   [[ "$line" == Line\ *plugin.cpp* ]] || fail "$dll: gdb found no debug information: $line"
-  ! strings -a "$dll" | grep -qF "$PWD" || fail "$dll: names $PWD"
+  strings -a "$dll" >"$work/strings.txt"
+  ! grep -qF "$PWD" "$work/strings.txt" || fail "$dll: names $PWD"
   size="$(($(stat -c %s "$dll") / 1024)) KiB, debug information $(($(stat -c %s \
     "$(dirname "$dll")/.debug/$(basename "$dll").debug") / 1024)) KiB"
   echo "$dll: $format, exports $exports, imports $imports, aligned allocation, images as DATA" \
-    "resources, version record, no aligned wide move ($wide), $size, debug link, no local path"
+    "resources, version record, no aligned wide move ($ymm ymm, $zmm zmm), $size, debug link, no local path"
   passed 5
 done
 
