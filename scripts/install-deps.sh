@@ -7,7 +7,7 @@ set -euo pipefail
 if [ "${1:-}" = windows ]; then
   packages=(
     cmake ccache g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64
-    libgtest-dev wine64 xvfb fonts-liberation fonts-dejavu-core python3
+    libgtest-dev wine64 xvfb fonts-liberation fonts-dejavu-core python3 gdb
   )
 else
   packages=(

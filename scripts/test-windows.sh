@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# The Windows stage of the test command: cross-builds the DLLs, the test host
-# and the suites that need no window system, then
+# The Windows stage of the test command: cross-builds the DLLs, their zips,
+# the test host and the suites that need no window system, then
 # - checks every DLL statically: machine type, exactly the three entry points,
 #   imports from system DLLs only, aligned allocation, the images as "DATA"
-#   resources;
+#   resources, a version record saying what the plug-in reports, no aligned
+#   32- or 64-byte vector move (MinGW's stack is 16-byte aligned), stripped
+#   with a debug link that gdb follows, no path of this machine in it;
+# - unpacks each zip into an empty folder: README.txt and the DLLs checked
+#   here;
 # - runs under Wine (64-bit, no display) the test suites, and the Windows test
-#   host on the 64-bit DLLs: info and a chunk as the Linux build's, the chunk
-#   restored, a render compared sample for sample with the Linux build's, and
-#   each editor rendered offscreen through GDI+ by a DLL alone in a folder,
-#   compared with the cairo render;
+#   host on the 64-bit DLLs as unpacked: info and a chunk as the Linux build's,
+#   the chunk restored, a render on each code path the processor has (the
+#   probe confirming the path) compared sample for sample with the Linux
+#   build's, and each editor rendered offscreen through GDI+ (its images from
+#   the DLL alone), compared with the cairo render;
 # - opens TMX-2's editor in a real window on a private Xvfb, drags the
 #   threshold fader with synthesized mouse messages and reads the parameter
 #   back.
@@ -36,11 +41,12 @@ wine_gdiplus_gaps+=:DrawContext.EllipseFillsItsCentreAndLeavesCornersAlone
 # is held to the Linux build's below, sample for sample, on the same input file.
 linux_libm_checksums=Tmx5Output.MatchesTheRecordedChecksumsOnEveryPath
 linux_libm_checksums+=:Tmx2Output.MatchesTheRecordedChecksumsOnEveryPath
-scripts/build-windows.sh vsthost "${suites[@]##*/}"
+scripts/build-windows.sh vsthost detector_path "${suites[@]##*/}"
 if [ ! -x build/bin/vsthost ] || [ ! -f build/plugins/TMX-5.so ] || [ ! -f build/plugins/TMX-2.so ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build -j"$jobs" --target vsthost tmx5_plugin tmx2_plugin
 fi
+linux_host=(build/bin/vsthost)
 
 # Counted for the test command's summary: every test of the suites and every
 # check of this script; the last line is `N passed, M failed`.
@@ -99,7 +105,64 @@ for png in sorted(pathlib.Path(sys.argv[2]).glob("*.png")):
     assert png.read_bytes() in section, png
 EOF
   [ -d "$(dirname "$dll")/$(basename "$gfx")_gfx" ] || fail "no _gfx folder beside $dll"
-  echo "$dll: $format, exports $exports, imports $imports, aligned allocation, images as DATA resources"
+
+  # The version record says what the plug-in tells a host.
+  linux_info="$("${linux_host[@]}" "build/plugins/$(basename "$dll" .dll).so" info)"
+  record="$("$tool-windres" -i "$dll" -O rc | grep '^ *VALUE ')"
+  for pair in "CompanyName:vendor:" "ProductName:product:" "ProductVersion:vendor ver:"; do
+    reported="$(sed -n "s/^${pair#*:} *//p" <<<"$linux_info")"
+    grep -qF "VALUE \"${pair%%:*}\", \"$reported\"" <<<"$record" ||
+      fail "$dll: version record's ${pair%%:*} is not \"$reported\""
+  done
+
+  # Every aligned vector move is assembled as an unaligned one, so none can
+  # meet a stack aligned to 16 bytes only; the 64-bit TMX-5 carries its
+  # AVX-512 frame.
+  flags+="$(cat "$(dirname "$(dirname "$dll")")"/runtime/dsp/CMakeFiles/*/flags.make)"
+  grep -q -- '-Wa,-muse-unaligned-vector-move' <<<"$flags" || fail "$dll: built with aligned moves"
+  code="$work/code.txt"
+  "$tool-objdump" -d --no-show-raw-insn "$dll" >"$code"
+  aligned="$(grep -E '\svmov(ap[sd]|dqa|dqa32|dqa64|nt[a-z]*)\s.*%[yz]mm' "$code" || true)"
+  [ -z "$aligned" ] || fail "$dll: aligned wide moves: $(head -n 3 <<<"$aligned")"
+  ymm="$(grep -c '%ymm' "$code" || true)"
+  zmm="$(grep -c '%zmm' "$code" || true)"
+  if [[ "$dll" == build-win64/*/TMX-5.dll ]] && ((zmm == 0)); then
+    fail "$dll: no AVX-512 frame"
+  fi
+
+  # Stripped, with the debug information in .debug/ beside it, found by gdb
+  # through the debug link; no path of this machine left in the DLL.
+  sections="$("$tool-objdump" -h "$dll")"
+  ! grep -q ' \.debug_' <<<"$sections" || fail "$dll: not stripped"
+  grep -q ' \.gnu_debuglink ' <<<"$sections" || fail "$dll: no debug link"
+  line="$(gdb -batch -nx -ex "info line VSTPluginMain" "$dll" 2>&1 | tail -n 1)"
+  [[ "$line" == Line\ *plugin.cpp* ]] || fail "$dll: gdb found no debug information: $line"
+  strings -a "$dll" >"$work/strings.txt"
+  ! grep -qF "$PWD" "$work/strings.txt" || fail "$dll: names $PWD"
+  size="$(($(stat -c %s "$dll") / 1024)) KiB, debug information $(($(stat -c %s \
+    "$(dirname "$dll")/.debug/$(basename "$dll").debug") / 1024)) KiB"
+  echo "$dll: $format, exports $exports, imports $imports, aligned allocation, images as DATA" \
+    "resources, version record, no aligned wide move ($ymm ymm, $zmm zmm), $size, debug link, no local path"
+  passed 5
+done
+
+echo "-- the zips, each unpacked into an empty folder"
+version="$("${linux_host[@]}" build/plugins/TMX-5.so info | sed -n 's/^vendor ver: *//p')"
+for bits in 64 32; do
+  zip="build-win$bits/TMX-plugins-$version-win$bits.zip"
+  [ -f "$zip" ] || fail "no $zip"
+  rm -rf "$work/win$bits"
+  python3 -m zipfile -e "$zip" "$work/win$bits"
+  listing="$(cd "$work/win$bits" && find . -type f | sort | tr '\n' ' ')"
+  [ "$listing" = "./README.txt ./TMX-2.dll ./TMX-5.dll " ] || fail "$zip holds $listing"
+  # The DLLs checked above (the 32-bit ones only so); the 64-bit ones are
+  # loaded from this folder below.
+  for plugin in TMX-5 TMX-2; do
+    cmp "$work/win$bits/$plugin.dll" "build-win$bits/plugins/$plugin.dll" ||
+      fail "$zip: $plugin.dll is not the one checked"
+  done
+  grep -q "for $bits-bit Windows hosts" "$work/win$bits/README.txt" || fail "$zip: README.txt"
+  echo "$zip: README.txt, TMX-5.dll, TMX-2.dll"
   passed
 done
 
@@ -142,11 +205,27 @@ for suite in "${suites[@]}"; do
 done
 
 host=(timeout 120 "${wine[@]}" build-win64/bin/vsthost.exe)
-linux_host=(build/bin/vsthost)
+# The detectors' code paths this processor offers: each TMX_SIMD_PATH cap
+# (none: the widest) with the path the probe must name under it.
+cpu=" $(grep -m 1 '^flags' /proc/cpuinfo) "
+widest=SSE2
+[[ "$cpu" == *" avx2 "* ]] && widest=AVX2
+[[ "$cpu" == *" avx512f "* && "$cpu" == *" avx512dq "* && "$cpu" == *" avx512vl "* ]] &&
+  widest=AVX-512
+caps=("sse2:SSE2")
+[ "$widest" != SSE2 ] && caps+=("avx2:AVX2")
+caps+=(":$widest")
+for cap in "${caps[@]}"; do
+  probe="$(TMX_SIMD_PATH="${cap%%:*}" "${wine[@]}" build-win64/bench/effects/detector_path.exe \
+    </dev/null | tr -d '\r')"
+  [ "$probe" = "detector code path: ${cap#*:}" ] ||
+    fail "TMX_SIMD_PATH=${cap%%:*}: $probe, not ${cap#*:}"
+  passed
+done
 build/bin/vsthost gen-signal "$work/in6.wav" --channels 6 --seconds 4 >/dev/null
 build/bin/vsthost gen-signal "$work/in2.wav" --channels 2 --seconds 4 >/dev/null
 for plugin in TMX-5 TMX-2; do
-  dll="build-win64/plugins/$plugin.dll"
+  dll="$work/win64/$plugin.dll"
   so="build/plugins/$plugin.so"
   input="$work/in6.wav"
   [ "$plugin" = TMX-2 ] && input="$work/in2.wav"
@@ -167,19 +246,19 @@ for plugin in TMX-5 TMX-2; do
     grep -q 'param 0: .* value 0.400000' || fail "$plugin: chunk not restored"
   passed
 
-  "${host[@]}" "$dll" render "$input" "$work/$plugin-win.wav" "${params[@]}" </dev/null >/dev/null
   "${linux_host[@]}" "$so" render "$input" "$work/$plugin-linux.wav" "${params[@]}" >/dev/null
-  figure="$(scripts/compare_wav.py "$work/$plugin-win.wav" "$work/$plugin-linux.wav")" ||
-    fail "$plugin: render differs from the Linux build's: $figure"
-  show "$plugin render, Windows against Linux: $figure"
-  passed
+  for cap in "${caps[@]}"; do
+    TMX_SIMD_PATH="${cap%%:*}" "${host[@]}" "$dll" render "$input" "$work/$plugin-win.wav" \
+      "${params[@]}" </dev/null >/dev/null
+    figure="$(scripts/compare_wav.py "$work/$plugin-win.wav" "$work/$plugin-linux.wav")" ||
+      fail "$plugin: render on ${cap#*:} differs from the Linux build's: $figure"
+    show "$plugin render on ${cap#*:}, Windows against Linux: $figure"
+    passed
+  done
 
-  # From a copy alone in a folder, without its _gfx folder: the images come
-  # from the DLL's resources.
-  mkdir -p "$work/alone"
-  cp "$dll" "$work/alone/"
-  "${host[@]}" "$work/alone/$plugin.dll" editor "$work/$plugin-gdiplus.png" --redraws 3 \
-    </dev/null >/dev/null
+  # Alone in its folder, without a _gfx folder: the images come from the
+  # DLL's resources.
+  "${host[@]}" "$dll" editor "$work/$plugin-gdiplus.png" --redraws 3 </dev/null >/dev/null
   "${linux_host[@]}" "$so" editor "$work/$plugin-cairo.png" --redraws 3 >/dev/null
   # Same layout; only drawn text and the knobs' soft edges (alpha rounding)
   # differ (measured: under 2% of the pixels at all, under 0.5% by more than 16
