@@ -186,6 +186,10 @@ TEST_F(Tmx2Editor, DragsAndFlipsAreToldToTheHost) {
     ExpectToggleToldToTheHost(host, 7, kChannelProcessing, 127, 287);
 }
 
+TEST_F(Tmx2Editor, EveryWidgetIsToldAsItsSlider) {
+    ExpectEveryWidgetToldAsItsSlider(host, kEditorLayout);
+}
+
 // TMX-2's readouts stand 28 pixels apart: they keep clear of each other at
 // any reduction too.
 TEST(Tmx2EditorReadouts, NeighboursNeverOverlapAtHeavyReduction) {

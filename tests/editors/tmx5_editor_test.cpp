@@ -160,6 +160,10 @@ TEST_F(Tmx5Editor, DragsAndFlipsAreToldToTheHost) {
     ExpectToggleToldToTheHost(host, kChannelModeIndex, kChannelMode, 532, 417);
 }
 
+TEST_F(Tmx5Editor, EveryWidgetIsToldAsItsSlider) {
+    ExpectEveryWidgetToldAsItsSlider(host, kEditorLayout);
+}
+
 // From about 10 dB of reduction a readout's text is wider than its 20-pixel
 // column; it shrinks so that neighbouring readouts never touch.
 TEST(Tmx5EditorReadouts, NeighboursNeverOverlapAtHeavyReduction) {

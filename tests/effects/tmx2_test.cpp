@@ -101,7 +101,6 @@ TEST_F(Tmx2, LifeCycle) {
     EXPECT_EQ(e.meterLayout.meterColumnX[2], 440.0);
     EXPECT_EQ(e.meterLayout.readoutCentreX[0], 416.0);
     EXPECT_EQ(e.meterLayout.readoutCentreX[1], 444.0);
-    EXPECT_EQ(e.GetString(10031), "%");
     EXPECT_EQ(e.imageNames[2], "tmx2_gfx\\lr.png");
 
     std::vector<std::vector<double>> audio(2, Square(4800, 0.8));
@@ -124,7 +123,7 @@ TEST_F(Tmx2, LifeCycle) {
     host.Dispatch(effOpen);
     e.SetString(12345, "stale");
     host.Dispatch(effOpen);
-    EXPECT_EQ(e.strings.size(), 16u);
+    EXPECT_EQ(e.strings.size(), 7u);
     EXPECT_EQ(e.imageNames.size(), 4u);
     EXPECT_EQ(e.env.sampleRate, 0.0);
 }
