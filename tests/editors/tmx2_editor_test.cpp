@@ -182,7 +182,7 @@ TEST_F(Tmx2Editor, BarLengthFollowsTheDivisorTheAudioThreadPublished) {
 
 TEST_F(Tmx2Editor, DragsAndFlipsAreToldToTheHost) {
     ExpectDragToldToTheHost(host, kThresholdIndex, kThreshold, 40, 140, 300);
-    ExpectDragToldToTheHost(host, 3, kRatio, 130, 150, 300); // Ratio
+    ExpectDragToldToTheHost(host, 3, kRatio, 130, 150, 300);
     ExpectToggleToldToTheHost(host, 7, kChannelProcessing, 127, 287);
 }
 

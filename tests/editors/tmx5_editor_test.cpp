@@ -156,7 +156,7 @@ TEST_F(Tmx5Editor, KnobStandsWhereTheHostValuePutsIt) {
 
 TEST_F(Tmx5Editor, DragsAndFlipsAreToldToTheHost) {
     ExpectDragToldToTheHost(host, kThresholdLRIndex, kThresholdLR, 40, 140, 300);
-    ExpectDragToldToTheHost(host, 6, kRatio, 190, 150, 300); // Ratio
+    ExpectDragToldToTheHost(host, 6, kRatio, 190, 150, 300);
     ExpectToggleToldToTheHost(host, kChannelModeIndex, kChannelMode, 532, 417);
 }
 
