@@ -41,7 +41,7 @@ struct SliderRow {
     const char* choice0 = nullptr; // choice names, or null
     const char* choice1 = nullptr;
     CoreControl core = CoreControl::kNone;
-    // The fader: text after its value, its own (finer) quantisation, its end.
+    // The fader: text after its value, its own quantisation, its end.
     const char* unit = "";
     double faderStep = 0.0;
     FaderEnd faderEnd = {};
