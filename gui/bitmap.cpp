@@ -16,35 +16,35 @@ CBitmap::CBitmap(const char* resourceName) {
     loadResource(findEmbeddedResource(resourceName));
 }
 
-CBitmap::CBitmap(platform::Image* decoded) : image(decoded) {}
+CBitmap::CBitmap(backend::Image* decoded) : image(decoded) {}
 
 CBitmap* CBitmap::createFromFile(const char* path) {
-    platform::Image* decoded = platform::decodeImageFile(path);
+    backend::Image* decoded = backend::decodeImageFile(path);
     CBitmap* bitmap = new (std::nothrow) CBitmap(decoded);
-    if (!bitmap) platform::destroyImage(decoded);
+    if (!bitmap) backend::destroyImage(decoded);
     return bitmap;
 }
 
 CBitmap::~CBitmap() {
-    platform::destroyImage(keyedImage);
-    platform::destroyImage(image);
+    backend::destroyImage(keyedImage);
+    backend::destroyImage(image);
 }
 
 void CBitmap::loadResource(const EmbeddedResource* resource) {
-    if (resource) image = platform::decodePng(resource->data, resource->size);
+    if (resource) image = backend::decodePng(resource->data, resource->size);
 }
 
 CCoord CBitmap::getWidth() const {
-    return platform::imageWidth(image);
+    return backend::imageWidth(image);
 }
 CCoord CBitmap::getHeight() const {
-    return platform::imageHeight(image);
+    return backend::imageHeight(image);
 }
 
 void CBitmap::setTransparentColor(const CColor& color) {
     if (color == transparentColor) return;
     transparentColor = color;
-    platform::destroyImage(keyedImage);
+    backend::destroyImage(keyedImage);
     keyedImage = nullptr;
 }
 
@@ -54,7 +54,7 @@ void CBitmap::draw(CDrawContext* context, const CRect& rect, const CPoint& offse
 
 void CBitmap::drawTransparent(CDrawContext* context, const CRect& rect, const CPoint& offset) {
     if (!context || !image) return;
-    if (!keyedImage) keyedImage = platform::createKeyedCopy(image, transparentColor);
+    if (!keyedImage) keyedImage = backend::createKeyedCopy(image, transparentColor);
     if (keyedImage) context->drawImage(keyedImage, rect, offset, 255);
 }
 

@@ -13,7 +13,7 @@ namespace VSTGUI {
 
 class CDrawContext;
 struct EmbeddedResource;
-namespace platform {
+namespace backend {
 struct Image;
 }
 
@@ -50,12 +50,12 @@ class CBitmap : public CBaseObject {
     ~CBitmap() override;
 
   private:
-    explicit CBitmap(platform::Image* decoded);
+    explicit CBitmap(backend::Image* decoded);
     void loadResource(const EmbeddedResource* resource);
 
-    platform::Image* image = nullptr;
+    backend::Image* image = nullptr;
     // Copy with the transparent colour cleared, made when first needed.
-    platform::Image* keyedImage = nullptr;
+    backend::Image* keyedImage = nullptr;
     CColor transparentColor = CColor();
     uint8_t flag = 0;
 };

@@ -23,7 +23,7 @@
 #include <vector>
 
 namespace VSTGUI {
-namespace platform {
+namespace backend {
 namespace {
 
 constexpr size_t kMaxImageFileBytes = size_t(64) << 20;
@@ -302,7 +302,7 @@ std::string matchedFontFamily(const char* face, int32_t style) {
     return family;
 }
 
-} // namespace platform
+} // namespace backend
 
 // ---- CDrawContext -----------------------------------------------------------
 
@@ -327,7 +327,7 @@ CRect normalized(const CRect& r) {
 } // namespace
 
 struct CDrawContext::Impl : DrawContextState {
-    platform::Image* target = nullptr;
+    backend::Image* target = nullptr;
     cairo_t* cr = nullptr;
     cairo_font_face_t* face = nullptr;
     cairo_font_options_t* smoothText = nullptr;
@@ -394,7 +394,7 @@ struct CDrawContext::Impl : DrawContextState {
     }
 };
 
-CDrawContext::CDrawContext(platform::Image* target) : impl(new (std::nothrow) Impl) {
+CDrawContext::CDrawContext(backend::Image* target) : impl(new (std::nothrow) Impl) {
     if (!impl) return;
     impl->font = new (std::nothrow) CFontDesc("Arial", kDefaultFontSize, kNormalFace);
     impl->smoothText = cairo_font_options_create();
@@ -405,7 +405,7 @@ CDrawContext::CDrawContext(platform::Image* target) : impl(new (std::nothrow) Im
     cairo_font_options_set_antialias(impl->smoothText, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_antialias(impl->plainText, CAIRO_ANTIALIAS_NONE);
     if (!impl->font || !target) return;
-    impl->face = platform::faceCache().get(impl->font->getName(), kNormalFace);
+    impl->face = backend::faceCache().get(impl->font->getName(), kNormalFace);
     impl->target = target;
     impl->clip = CRect(0, 0, target->width, target->height);
     if (!impl->context()) impl->target = nullptr;
@@ -446,13 +446,13 @@ void CDrawContext::setFont(const CFontDesc* font, CCoord size, int32_t style) {
     impl->font->setName(font->getName());
     impl->font->setSize(pixels);
     impl->font->setStyle(styleBits);
-    impl->face = platform::faceCache().get(font->getName(), styleBits);
+    impl->face = backend::faceCache().get(font->getName(), styleBits);
 }
 
 CCoord CDrawContext::getStringWidth(const char* utf8) {
     cairo_t* c = isValid() ? impl->context() : nullptr;
     if (!c || !utf8 || !*utf8) return 0;
-    const std::string text = platform::validUtf8(utf8);
+    const std::string text = backend::validUtf8(utf8);
     cairo_save(c);
     impl->prepareText(c, true);
     cairo_text_extents_t extents;
@@ -571,7 +571,7 @@ void CDrawContext::drawStringUTF8(const char* text, const CRect& rect, int32_t a
     cairo_t* c = isValid() ? impl->context() : nullptr;
     const CRect r = normalized(rect);
     if (!c || !text || !*text || r.isEmpty()) return;
-    const std::string valid = platform::validUtf8(text);
+    const std::string valid = backend::validUtf8(text);
     cairo_save(c);
     cairo_rectangle(c, r.left, r.top, r.width(), r.height());
     cairo_clip(c);
@@ -585,7 +585,7 @@ void CDrawContext::drawStringUTF8(const char* text, const CPoint& baselineStart,
     cairo_t* c = isValid() ? impl->context() : nullptr;
     if (!c || !text || !*text || !std::isfinite(baselineStart.x) || !std::isfinite(baselineStart.y))
         return;
-    const std::string valid = platform::validUtf8(text);
+    const std::string valid = backend::validUtf8(text);
     cairo_save(c);
     impl->prepareText(c, antialias);
     cairo_text_extents_t extents;
@@ -608,8 +608,8 @@ void CDrawContext::drawPoint(const CPoint& point, const CColor& color) {
 CColor CDrawContext::getPoint(const CPoint& point) {
     CColor color = kTransparentCColor;
     if (!isValid() || !(std::fabs(point.x) < 1e9 && std::fabs(point.y) < 1e9)) return color;
-    platform::readPixel(impl->target, static_cast<int>(std::floor(point.x)),
-                        static_cast<int>(std::floor(point.y)), color);
+    backend::readPixel(impl->target, static_cast<int>(std::floor(point.x)),
+                       static_cast<int>(std::floor(point.y)), color);
     return color;
 }
 
@@ -629,7 +629,7 @@ void CDrawContext::resetClipRect() {
     if (isValid()) setClipRect(CRect(0, 0, impl->target->width, impl->target->height));
 }
 
-void CDrawContext::drawImage(const platform::Image* image, const CRect& dest, const CPoint& source,
+void CDrawContext::drawImage(const backend::Image* image, const CRect& dest, const CPoint& source,
                              uint8_t alpha) {
     cairo_t* c = isValid() ? impl->context() : nullptr;
     const CRect r = normalized(dest);

@@ -6,7 +6,7 @@
 #include <cairo.h>
 
 namespace VSTGUI {
-namespace platform {
+namespace backend {
 
 // Always an ARGB32 (premultiplied) image surface in a good state.
 struct Image {
@@ -15,5 +15,5 @@ struct Image {
     int height = 0;
 };
 
-} // namespace platform
+} // namespace backend
 } // namespace VSTGUI

@@ -15,7 +15,7 @@
 //   0) draws nothing or falls back to something defined, and never leaves the
 //   context unusable.
 //
-// The methods are implemented by the platform back end (one per renderer).
+// The methods are implemented by the back end (one per renderer).
 #pragma once
 
 #include "gui/color.h"
@@ -28,7 +28,7 @@ namespace VSTGUI {
 
 struct DrawContextState;
 
-namespace platform {
+namespace backend {
 struct Image;
 }
 
@@ -55,7 +55,7 @@ class CDrawContext {
   public:
     // Draws into target, which must outlive the context. A null or broken
     // target gives a context that draws nothing (isValid() false).
-    explicit CDrawContext(platform::Image* target);
+    explicit CDrawContext(backend::Image* target);
     ~CDrawContext();
     CDrawContext(const CDrawContext&) = delete;
     CDrawContext& operator=(const CDrawContext&) = delete;
@@ -111,7 +111,7 @@ class CDrawContext {
 
     // For CBitmap: puts the part of image that starts at source, of dest's
     // size, into dest unscaled, with alpha 255 opaque.
-    void drawImage(const platform::Image* image, const CRect& dest, const CPoint& source,
+    void drawImage(const backend::Image* image, const CRect& dest, const CPoint& source,
                    uint8_t alpha = 255);
 
   private:

@@ -11,7 +11,7 @@ namespace {
 
 // Pixel count of a side, 0 when it is not a usable size.
 int sideLength(CCoord length) {
-    if (!(length >= 1 && length <= platform::kMaxImageSide)) return 0;
+    if (!(length >= 1 && length <= backend::kMaxImageSide)) return 0;
     return static_cast<int>(std::lround(length));
 }
 
@@ -23,13 +23,12 @@ CFrame::CFrame(const CRect& frameSize, void* parentWindow, void* editorPointer)
     const int height = sideLength(frameSize.height());
     if (width == 0 || height == 0) return;
     if (parentWindow) {
-        window =
-            platform::Window::open(parentWindow, static_cast<int>(std::lround(frameSize.left)),
-                                   static_cast<int>(std::lround(frameSize.top)), width, height);
+        window = backend::Window::open(parentWindow, static_cast<int>(std::lround(frameSize.left)),
+                                       static_cast<int>(std::lround(frameSize.top)), width, height);
         if (!window) return;
     }
     // Black until the views first paint, as an empty window would look.
-    image = platform::createImage(width, height, kBlackCColor);
+    image = backend::createImage(width, height, kBlackCColor);
     if (!image)
         window.reset();
     else
@@ -39,7 +38,7 @@ CFrame::CFrame(const CRect& frameSize, void* parentWindow, void* editorPointer)
 CFrame::~CFrame() {
     removeAll(true);
     window.reset();
-    platform::destroyImage(image);
+    backend::destroyImage(image);
 }
 
 bool CFrame::isValid() const {
@@ -76,28 +75,28 @@ void CFrame::redrawNow() {
 
 void CFrame::dispatchEvents() {
     if (!window) return;
-    std::vector<platform::Event> events;
+    std::vector<backend::Event> events;
     window->readEvents(events);
     bool exposed = false;
-    for (platform::Event& e : events) {
+    for (backend::Event& e : events) {
         CPoint where = e.where;
         switch (e.type) {
-        case platform::Event::Exposed:
+        case backend::Event::Exposed:
             exposed = true;
             break;
-        case platform::Event::MouseDown:
+        case backend::Event::MouseDown:
             onMouseDown(where, e.buttons);
             break;
-        case platform::Event::MouseUp:
+        case backend::Event::MouseUp:
             onMouseUp(where, e.buttons);
             break;
-        case platform::Event::MouseMoved:
+        case backend::Event::MouseMoved:
             onMouseMoved(where, e.buttons);
             break;
-        case platform::Event::KeyDown:
+        case backend::Event::KeyDown:
             onKeyDown(e.key);
             break;
-        case platform::Event::KeyUp:
+        case backend::Event::KeyUp:
             onKeyUp(e.key);
             break;
         }
@@ -125,11 +124,11 @@ void CFrame::paint() {
 }
 
 bool CFrame::getPixel(int x, int y, CColor& out) const {
-    return platform::readPixel(image, x, y, out);
+    return backend::readPixel(image, x, y, out);
 }
 
 bool CFrame::writePng(const char* path) const {
-    return platform::writePng(image, path);
+    return backend::writePng(image, path);
 }
 
 } // namespace VSTGUI

@@ -19,10 +19,10 @@
 
 namespace VSTGUI {
 
-namespace platform {
+namespace backend {
 struct Image;
 class Window;
-} // namespace platform
+} // namespace backend
 
 class CFrame : public CViewContainer {
   public:
@@ -63,8 +63,8 @@ class CFrame : public CViewContainer {
     void paint();
 
     void* editor;
-    std::unique_ptr<platform::Window> window;
-    platform::Image* image = nullptr;
+    std::unique_ptr<backend::Window> window;
+    backend::Image* image = nullptr;
     CRect bounds; // (0, 0, width, height) once valid
     CRect dirty;
     bool painted = false;

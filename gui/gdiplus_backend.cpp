@@ -22,7 +22,7 @@
 #include <vector>
 
 namespace VSTGUI {
-namespace platform {
+namespace backend {
 
 HMODULE kitModule() {
     HMODULE module = nullptr;
@@ -334,7 +334,7 @@ std::string matchedFontFamily(const char* face, int32_t style) {
     return out;
 }
 
-} // namespace platform
+} // namespace backend
 
 // ---- CDrawContext -----------------------------------------------------------
 
@@ -380,7 +380,7 @@ const Gdiplus::StringFormat& textFormat() {
 } // namespace
 
 struct CDrawContext::Impl : DrawContextState {
-    platform::Image* target = nullptr;
+    backend::Image* target = nullptr;
     Gdiplus::Graphics* graphics = nullptr;
     Gdiplus::FontFamily* family = nullptr;
     std::unique_ptr<Gdiplus::Font> gdiFont; // made on first use after a change
@@ -414,7 +414,7 @@ struct CDrawContext::Impl : DrawContextState {
     Gdiplus::Font* currentFont() {
         if (!gdiFont && family)
             gdiFont.reset(new Gdiplus::Font(family, static_cast<Gdiplus::REAL>(font->getSize()),
-                                            platform::gdiStyle(font->getStyle()),
+                                            backend::gdiStyle(font->getStyle()),
                                             Gdiplus::UnitPixel));
         return gdiFont && gdiFont->GetLastStatus() == Gdiplus::Ok ? gdiFont.get() : nullptr;
     }
@@ -424,7 +424,7 @@ struct CDrawContext::Impl : DrawContextState {
         ascent = descent = 0;
         Gdiplus::Font* f = currentFont();
         if (!f) return;
-        const int style = platform::gdiStyle(font->getStyle());
+        const int style = backend::gdiStyle(font->getStyle());
         const double em = family->GetEmHeight(style);
         if (em <= 0) return;
         ascent = font->getSize() * family->GetCellAscent(style) / em;
@@ -452,7 +452,7 @@ struct CDrawContext::Impl : DrawContextState {
         fontExtents(ascent, descent);
         graphics->SetTextRenderingHint(antialias ? Gdiplus::TextRenderingHintAntiAlias
                                                  : Gdiplus::TextRenderingHintSingleBitPerPixel);
-        Gdiplus::SolidBrush brush(platform::gdiColor(fontColor));
+        Gdiplus::SolidBrush brush(backend::gdiColor(fontColor));
         graphics->DrawString(
             text.c_str(), static_cast<INT>(text.size()), f,
             Gdiplus::PointF(static_cast<Gdiplus::REAL>(x), static_cast<Gdiplus::REAL>(y - ascent)),
@@ -470,21 +470,21 @@ struct CDrawContext::Impl : DrawContextState {
     template <typename Fill, typename Outline>
     void paintShape(int32_t style, Fill fill, Outline outline) {
         if (style == kDrawFilled || style == kDrawFilledAndStroked) {
-            Gdiplus::SolidBrush brush(platform::gdiColor(fillColor));
+            Gdiplus::SolidBrush brush(backend::gdiColor(fillColor));
             fill(brush);
         }
         if (style != kDrawFilled) {
-            Gdiplus::SolidBrush frame(platform::gdiColor(frameColor));
+            Gdiplus::SolidBrush frame(backend::gdiColor(frameColor));
             outline(frame);
         }
     }
 };
 
-CDrawContext::CDrawContext(platform::Image* target) : impl(new (std::nothrow) Impl) {
+CDrawContext::CDrawContext(backend::Image* target) : impl(new (std::nothrow) Impl) {
     if (!impl) return;
     impl->font = new (std::nothrow) CFontDesc("Arial", kDefaultFontSize, kNormalFace);
     if (!impl->font || !target) return;
-    impl->family = platform::familyCache().get(impl->font->getName());
+    impl->family = backend::familyCache().get(impl->font->getName());
     impl->target = target;
     impl->clip = CRect(0, 0, target->width, target->height);
     if (!impl->context()) impl->target = nullptr;
@@ -522,13 +522,13 @@ void CDrawContext::setFont(const CFontDesc* font, CCoord size, int32_t style) {
     impl->font->setName(font->getName());
     impl->font->setSize(pixels);
     impl->font->setStyle(styleBits);
-    impl->family = platform::familyCache().get(font->getName());
+    impl->family = backend::familyCache().get(font->getName());
     impl->gdiFont.reset();
 }
 
 CCoord CDrawContext::getStringWidth(const char* utf8) {
     if (!isValid() || !impl->context() || !utf8 || !*utf8) return 0;
-    return impl->advance(platform::wide(platform::validUtf8(utf8), CP_UTF8));
+    return impl->advance(backend::wide(backend::validUtf8(utf8), CP_UTF8));
 }
 
 void CDrawContext::lineTo(const CPoint& point) {
@@ -540,7 +540,7 @@ void CDrawContext::lineTo(const CPoint& point) {
     // A level or upright line is the rectangle of pixels from end to end,
     // filled: exact whatever the renderer makes of pens.
     if (from.x == point.x || from.y == point.y) {
-        Gdiplus::SolidBrush brush(platform::gdiColor(impl->frameColor));
+        Gdiplus::SolidBrush brush(backend::gdiColor(impl->frameColor));
         g->FillRectangle(&brush,
                          rectF(std::min(from.x, point.x), std::min(from.y, point.y),
                                std::fabs(point.x - from.x) + 1, std::fabs(point.y - from.y) + 1));
@@ -548,7 +548,7 @@ void CDrawContext::lineTo(const CPoint& point) {
     }
     // Through pixel centres, end pixels included, so that a 1-pixel line
     // covers whole pixels.
-    Gdiplus::Pen pen(platform::gdiColor(impl->frameColor), 1.0f);
+    Gdiplus::Pen pen(backend::gdiColor(impl->frameColor), 1.0f);
     pen.SetLineCap(Gdiplus::LineCapSquare, Gdiplus::LineCapSquare, Gdiplus::DashCapFlat);
     g->DrawLine(&pen, static_cast<Gdiplus::REAL>(from.x + 0.5),
                 static_cast<Gdiplus::REAL>(from.y + 0.5), static_cast<Gdiplus::REAL>(point.x + 0.5),
@@ -616,7 +616,7 @@ void CDrawContext::drawArc(const CRect& rect, float startAngle, float endAngle, 
         },
         [&](Gdiplus::Brush&) {
             if (r.width() <= 1 || r.height() <= 1) return;
-            Gdiplus::Pen pen(platform::gdiColor(impl->frameColor), 1.0f);
+            Gdiplus::Pen pen(backend::gdiColor(impl->frameColor), 1.0f);
             g->DrawArc(&pen, rectF(r.left + 0.5, r.top + 0.5, r.width() - 1, r.height() - 1), from,
                        turn);
         });
@@ -627,7 +627,7 @@ void CDrawContext::drawStringUTF8(const char* text, const CRect& rect, int32_t a
     Gdiplus::Graphics* g = isValid() ? impl->context() : nullptr;
     const CRect r = normalized(rect);
     if (!g || !text || !*text || r.isEmpty()) return;
-    const std::wstring line = platform::wide(platform::validUtf8(text), CP_UTF8);
+    const std::wstring line = backend::wide(backend::validUtf8(text), CP_UTF8);
     const Gdiplus::GraphicsState saved = g->Save();
     g->SetClip(rectF(r.left, r.top, r.width(), r.height()), Gdiplus::CombineModeIntersect);
     // Aligned horizontally, the font's ascent and descent centred
@@ -648,7 +648,7 @@ void CDrawContext::drawStringUTF8(const char* text, const CRect& rect, int32_t a
 void CDrawContext::drawStringUTF8(const char* text, const CPoint& baselineStart, bool antialias) {
     Gdiplus::Graphics* g = isValid() ? impl->context() : nullptr;
     if (!g || !text || !*text || !usable(baselineStart)) return;
-    const std::wstring line = platform::wide(platform::validUtf8(text), CP_UTF8);
+    const std::wstring line = backend::wide(backend::validUtf8(text), CP_UTF8);
     impl->showText(line, baselineStart.x, baselineStart.y, impl->advance(line), antialias);
 }
 
@@ -657,7 +657,7 @@ void CDrawContext::drawPoint(const CPoint& point, const CColor& color) {
     if (!g || !usable(point)) return;
     const Gdiplus::SmoothingMode mode = g->GetSmoothingMode();
     g->SetSmoothingMode(Gdiplus::SmoothingModeNone);
-    Gdiplus::SolidBrush brush(platform::gdiColor(color));
+    Gdiplus::SolidBrush brush(backend::gdiColor(color));
     g->FillRectangle(&brush, rectF(std::floor(point.x), std::floor(point.y), 1, 1));
     g->SetSmoothingMode(mode);
 }
@@ -666,8 +666,8 @@ CColor CDrawContext::getPoint(const CPoint& point) {
     CColor color = kTransparentCColor;
     if (!isValid() || !(std::fabs(point.x) < 1e9 && std::fabs(point.y) < 1e9)) return color;
     if (impl->graphics) impl->graphics->Flush(Gdiplus::FlushIntentionSync);
-    platform::readPixel(impl->target, static_cast<int>(std::floor(point.x)),
-                        static_cast<int>(std::floor(point.y)), color);
+    backend::readPixel(impl->target, static_cast<int>(std::floor(point.x)),
+                       static_cast<int>(std::floor(point.y)), color);
     return color;
 }
 
@@ -683,7 +683,7 @@ void CDrawContext::resetClipRect() {
     if (isValid()) setClipRect(CRect(0, 0, impl->target->width, impl->target->height));
 }
 
-void CDrawContext::drawImage(const platform::Image* image, const CRect& dest, const CPoint& source,
+void CDrawContext::drawImage(const backend::Image* image, const CRect& dest, const CPoint& source,
                              uint8_t alpha) {
     Gdiplus::Graphics* g = isValid() ? impl->context() : nullptr;
     const CRect r = normalized(dest);

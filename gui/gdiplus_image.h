@@ -8,7 +8,7 @@
 #include <gdiplus.h>
 
 namespace VSTGUI {
-namespace platform {
+namespace backend {
 
 // Premultiplied 32-bit pixels (0xAARRGGBB, rows top down, no padding) that a
 // GDI+ bitmap draws into directly.
@@ -22,5 +22,5 @@ struct Image {
 // The module that holds the kit's code: the plug-in DLL (or a test program).
 HMODULE kitModule();
 
-} // namespace platform
+} // namespace backend
 } // namespace VSTGUI

@@ -1,7 +1,8 @@
-// The interface between the kit and its platform back end. The kit's classes
-// only ever use what is declared here (and CDrawContext, which the back end
-// implements); a back end for another system provides the same functions.
-// Not for the kit's users.
+// The interface between the kit and its back end, the image, font and window
+// functions of one windowing and drawing system (namespace backend; cairo with
+// X11, or GDI+ with Win32). The kit's classes only ever use what is declared
+// here (and CDrawContext, which the back end implements); a back end for
+// another system provides the same functions. Not for the kit's users.
 #pragma once
 
 #include "gui/color.h"
@@ -15,7 +16,7 @@
 #include <vector>
 
 namespace VSTGUI {
-namespace platform {
+namespace backend {
 
 // A 32-bit image with alpha. All functions accept null and then do nothing
 // and answer 0, false or null.
@@ -81,5 +82,5 @@ class Window {
     virtual int eventDescriptor() const = 0;
 };
 
-} // namespace platform
+} // namespace backend
 } // namespace VSTGUI

@@ -30,7 +30,7 @@ const EmbeddedResource* fromModule(int number, const char* name) {
             return &r;
     const unsigned char* data = nullptr;
     size_t size = 0;
-    if (!platform::findModuleResource(number, name, &data, &size) || size > 0xffffffffu)
+    if (!backend::findModuleResource(number, name, &data, &size) || size > 0xffffffffu)
         return nullptr;
     const char* kept = nullptr;
     if (name) {

@@ -5,7 +5,7 @@
 #include <string>
 
 namespace VSTGUI {
-namespace platform {
+namespace backend {
 
 // Text made valid UTF-8, which every renderer accepts (cairo stops drawing on
 // anything else): a byte that does not start a valid sequence is taken as a
@@ -39,5 +39,5 @@ inline std::string validUtf8(const char* text) {
     return out;
 }
 
-} // namespace platform
+} // namespace backend
 } // namespace VSTGUI

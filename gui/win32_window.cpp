@@ -12,7 +12,7 @@
 #include <string>
 
 namespace VSTGUI {
-namespace platform {
+namespace backend {
 namespace {
 
 int32_t modifierButtons(WPARAM flags) {
@@ -210,5 +210,5 @@ std::unique_ptr<Window> Window::open(void* parent, int x, int y, int width, int 
     return window;
 }
 
-} // namespace platform
+} // namespace backend
 } // namespace VSTGUI

@@ -13,7 +13,7 @@
 #include <mutex>
 
 namespace VSTGUI {
-namespace platform {
+namespace backend {
 namespace {
 
 // Xlib keeps process-wide state (the error handler, the list of displays) and
@@ -247,5 +247,5 @@ std::unique_ptr<Window> Window::open(void* parent, int x, int y, int width, int 
     return result;
 }
 
-} // namespace platform
+} // namespace backend
 } // namespace VSTGUI

@@ -8,23 +8,19 @@ namespace tmx2 {
 
 namespace {
 
-// clang-format off
 const tmx::StringRow kStringTable[] = {
-    {10000, "Build 170206"}, {10001, "Courier New"}, {10002, "%.2f"}, {10014, "%.1f"},
-    {10015, "Arial"},        {10016, "dB"},          {10018, "ms"},   {10020, "ms"},
-    {10022, ":1"},           {10024, "dB"},          {10026, ""},     {10028, ""},
-    {10031, "%"},            {10033, "dB"},          {10035, "Arial"}, {10036, "Arial"},
+    {10000, "Build 170206"}, {10001, "Courier New"}, {10002, "%.2f"},  {10014, "%.1f"},
+    {10015, "Arial"},        {10035, "Arial"},       {10036, "Arial"},
 };
-// clang-format on
 
 const char* const kImageNames[] = {"tmx2_gfx\\bg.png", "tmx2_gfx\\sliderknob.png",
                                    "tmx2_gfx\\lr.png", "tmx2_gfx\\ms.png"};
 
-constexpr int kCopiedSliders[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+static_assert(tmx::CoreControlsMarkedOnce(kSliderTable));
+constexpr auto kShownSliders = kEditorLayout.ShownSliders();
 
 const tmx::CompressorTables kTables =
-    tmx::MakeTables(kSliderTable, {kAttack, kRelease, kRatio, kKnee, kRmsPeakRatio, kRmsTime},
-                    kCopiedSliders, kStringTable, kImageNames);
+    tmx::MakeTables(kSliderTable, kShownSliders, kStringTable, kImageNames);
 
 } // namespace
 

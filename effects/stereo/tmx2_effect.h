@@ -16,20 +16,6 @@ namespace tmx2 {
 
 constexpr int32_t kTableSize = 1001;
 
-inline constexpr tmx::SliderRow kSliderTable[] = {
-    // number, name, default, minimum, maximum, step, choices
-    {kThreshold, "Threshold", 0, -40, 0, 1, nullptr, nullptr},
-    {kAttack, "Attack", 1, 0, 100, 1, nullptr, nullptr},
-    {kRelease, "Release", 500, 20, 5000, 1, nullptr, nullptr},
-    {kRatio, "Ratio", 4, 1, 20, 1, nullptr, nullptr},
-    {kKnee, "Knee", 0, 0, 20, 1, nullptr, nullptr},
-    {kRmsPeakRatio, "RMS/Peak Ratio", 0.5, 0, 1, 0.1, nullptr, nullptr},
-    {kRmsTime, "RMS Time", 0, -1, 1, 0.1, nullptr, nullptr},
-    {kChannelProcessing, "Channel Processing", 0, 0, 1, 1, "Stereo", "M/S"},
-    {kChannelLink, "Channel Link", 0, 0, 100, 10, nullptr, nullptr},
-    {kOutput, "Output", 0, -20, 20, 1, nullptr, nullptr},
-};
-
 // The channel link: unless link is 0 (dead band), each input moves toward the
 // larger of the two (compared as signed values) by `link`.
 inline void ApplyChannelLink(double& input1, double& input2, double link, double linkComplement) {

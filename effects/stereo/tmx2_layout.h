@@ -12,23 +12,22 @@ namespace tmx2 {
 // clang-format off
 constexpr tmx::EditorLayout<9, kChannels> kEditorLayout = {
     500, 400,
-    // Faders in drawing order: slider, x, y, w, the widget's own minimum,
-    // maximum, step and default, unit string id, panel label. The channel link
-    // is half as wide and shares its row with the M/S box.
+    // Faders in drawing order: slider, x, y, w; the rest from the slider's row.
+    // The channel link is half as wide and shares its row with the M/S box.
     {
-        {kThreshold,    120,  40, 200, -40,    0,  0.5,   0, 10016, "Threshold"},
-        {kAttack,       120,  70, 200,   0,  100,  0.5,   1, 10018, "Attack"},
-        {kRelease,      120, 100, 200,  20, 2000,    1, 500, 10020, "Release"},
-        {kRatio,        120, 130, 200,   1,   20,  0.5,   4, 10022, "Ratio"},
-        {kKnee,         120, 160, 200,   0,   30,    1,   0, 10024, "Knee"},
-        {kRmsPeakRatio, 120, 190, 200,   0,    1, 0.01, 0.5, 10026, "RMS/Peak Ratio"},
-        {kRmsTime,      120, 220, 200,  -1,    1,  0.1,   0, 10028, "RMS Time"},
-        {kChannelLink,  220, 280, 100,   0,  100,   10,   0, 10031, "Channel Link"},
-        {kOutput,       120, 250, 200, -20,   20,  0.5,   0, 10033, "Output"},
+        tmx::Fader(kSliderTable, kThreshold,    120,  40, 200),
+        tmx::Fader(kSliderTable, kAttack,       120,  70, 200),
+        tmx::Fader(kSliderTable, kRelease,      120, 100, 200),
+        tmx::Fader(kSliderTable, kRatio,        120, 130, 200),
+        tmx::Fader(kSliderTable, kKnee,         120, 160, 200),
+        tmx::Fader(kSliderTable, kRmsPeakRatio, 120, 190, 200),
+        tmx::Fader(kSliderTable, kRmsTime,      120, 220, 200),
+        tmx::Fader(kSliderTable, kChannelLink,  220, 280, 100),
+        tmx::Fader(kSliderTable, kOutput,       120, 250, 200),
     },
     7, // faders drawn before the toggle box
     // The M/S toggle box (hit box 122..133, 282..293); on = mid/side.
-    {kChannelProcessing, 122, 282, "M/S"},
+    tmx::ToggleBox(kSliderTable, kChannelProcessing, 122, 282, "M/S"),
     {
         410, 6, // meter left and top
         {420, 440}, // column x
@@ -40,5 +39,7 @@ constexpr tmx::EditorLayout<9, kChannels> kEditorLayout = {
     315, 376, // build text
 };
 // clang-format on
+static_assert(tmx::WidgetsMatchSliders(kEditorLayout, kSliderTable),
+              "a widget without its slider, or a fader leaving its slider's range unmarked");
 
 } // namespace tmx2

@@ -13,26 +13,19 @@ namespace tmx5 {
 
 namespace {
 
-// clang-format off
 const tmx::StringRow kStringTable[] = {
-    {10000, "Build 170206"}, {10001, "Courier New"}, {10002, "%.2f"}, {10014, "%.1f"},
-    {10015, "Arial"},        {10016, "dB"},          {10018, "dB"},   {10020, "dB"},
-    {10022, "dB"},           {10024, "ms"},          {10026, "ms"},   {10028, ":1"},
-    {10030, "dB"},           {10032, ""},            {10034, ""},     {10037, "dB"},
-    {10039, "dB"},           {10041, "dB"},          {10043, "dB"},   {10045, "Arial"},
-    {10046, "Arial"},
+    {10000, "Build 170206"}, {10001, "Courier New"}, {10002, "%.2f"},  {10014, "%.1f"},
+    {10015, "Arial"},        {10045, "Arial"},       {10046, "Arial"},
 };
-// clang-format on
 
 const char* const kImageNames[] = {"tmx5_gfx\\bg.png", "tmx5_gfx\\sliderknob.png",
                                    "tmx5_gfx\\sur1.png", "tmx5_gfx\\sur2.png"};
 
-// Sliders 1-4, 6-12 and 14-17: the ones the editor shows.
-constexpr int kCopiedSliders[] = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17};
+static_assert(tmx::CoreControlsMarkedOnce(kSliderTable));
+constexpr auto kShownSliders = kEditorLayout.ShownSliders();
 
 const tmx::CompressorTables kTables =
-    tmx::MakeTables(kSliderTable, {kAttack, kRelease, kRatio, kKnee, kRmsPeakRatio, kRmsTime},
-                    kCopiedSliders, kStringTable, kImageNames);
+    tmx::MakeTables(kSliderTable, kShownSliders, kStringTable, kImageNames);
 
 } // namespace
 

@@ -31,25 +31,6 @@ constexpr int kThresholdSlider[kGroups] = {kThresholdLR, kThresholdC, kThreshold
                                            kThresholdLsRs};
 constexpr int kOutputSlider[kGroups] = {kOutputLR, kOutputC, kOutputLFE, kOutputLsRs};
 
-inline constexpr tmx::SliderRow kSliderTable[] = {
-    // number, name, default, minimum, maximum, step, choices
-    {kThresholdLR, "Threshold L/R", 0, -40, 0, 1, nullptr, nullptr},
-    {kThresholdC, "Threshold C", 0, -40, 0, 1, nullptr, nullptr},
-    {kThresholdLFE, "Threshold LFE", 0, -40, 0, 1, nullptr, nullptr},
-    {kThresholdLsRs, "Threshold Ls/Rs", 0, -40, 0, 1, nullptr, nullptr},
-    {kAttack, "Attack", 1, 0, 100, 1, nullptr, nullptr},
-    {kRelease, "Release", 500, 20, 5000, 1, nullptr, nullptr},
-    {kRatio, "Ratio", 4, 1, 20, 1, nullptr, nullptr},
-    {kKnee, "Knee", 0, 0, 20, 1, nullptr, nullptr},
-    {kRmsPeakRatio, "RMS/Peak Ratio", 0.5, 0, 1, 0.1, nullptr, nullptr},
-    {kRmsTime, "RMS Time", 0, -1, 1, 0.1, nullptr, nullptr},
-    {kChannelMode, "Channel Mode", 0, 0, 1, 1, "SMPTE ITU", "FILM"},
-    {kOutputLR, "Output L/R", 0, -20, 20, 1, nullptr, nullptr},
-    {kOutputC, "Output C", 0, -20, 20, 1, nullptr, nullptr},
-    {kOutputLFE, "Output LFE", 0, -20, 20, 1, nullptr, nullptr},
-    {kOutputLsRs, "Output Ls/Rs", 0, -20, 20, 1, nullptr, nullptr},
-};
-
 // One set that the audio thread reads: made whole by UpdateParameters.
 struct Settings {
     tmx::DetectorSettings<kChannels> detector; // per channel, from its group

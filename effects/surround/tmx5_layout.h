@@ -12,28 +12,26 @@ namespace tmx5 {
 // clang-format off
 constexpr tmx::EditorLayout<14, kChannels> kEditorLayout = {
     590, 450,
-    // Faders in drawing order: slider, x, y, w, the widget's own minimum,
-    // maximum, step and default, unit string id, panel label. Knee and release
-    // differ from the slider definitions (30 and 2000), the steps are finer.
+    // Faders in drawing order: slider, x, y, w; the rest from the slider's row.
     {
-        {kThresholdLR,   120,  40, 200, -40,    0, 0.5,    0, 10016, "Threshold L/R"},
-        {kThresholdC,    120,  60, 200, -40,    0, 0.5,    0, 10018, "Threshold C"},
-        {kThresholdLFE,  120,  80, 200, -40,    0, 0.5,    0, 10020, "Threshold LFE"},
-        {kThresholdLsRs, 120, 100, 200, -40,    0, 0.5,    0, 10022, "Threshold Ls/Rs"},
-        {kAttack,        120, 150, 200,   0,  100, 0.5,    1, 10024, "Attack"},
-        {kRelease,       120, 170, 200,  20, 2000,   1,  500, 10026, "Release"},
-        {kRatio,         120, 190, 200,   1,   20, 0.5,    4, 10028, "Ratio"},
-        {kKnee,          120, 210, 200,   0,   30,   1,    0, 10030, "Knee"},
-        {kRmsPeakRatio,  120, 230, 200,   0,    1, 0.01, 0.5, 10032, "RMS/Peak Ratio"},
-        {kRmsTime,       120, 250, 200,  -1,    1, 0.1,    0, 10034, "RMS Time"},
-        {kOutputLR,      120, 300, 200, -20,   20, 0.5,    0, 10037, "Output L/R"},
-        {kOutputC,       120, 320, 200, -20,   20, 0.5,    0, 10039, "Output C"},
-        {kOutputLFE,     120, 340, 200, -20,   20, 0.5,    0, 10041, "Output LFE"},
-        {kOutputLsRs,    120, 360, 200, -20,   20, 0.5,    0, 10043, "Output Ls/Rs"},
+        tmx::Fader(kSliderTable, kThresholdLR,   120,  40, 200),
+        tmx::Fader(kSliderTable, kThresholdC,    120,  60, 200),
+        tmx::Fader(kSliderTable, kThresholdLFE,  120,  80, 200),
+        tmx::Fader(kSliderTable, kThresholdLsRs, 120, 100, 200),
+        tmx::Fader(kSliderTable, kAttack,        120, 150, 200),
+        tmx::Fader(kSliderTable, kRelease,       120, 170, 200),
+        tmx::Fader(kSliderTable, kRatio,         120, 190, 200),
+        tmx::Fader(kSliderTable, kKnee,          120, 210, 200),
+        tmx::Fader(kSliderTable, kRmsPeakRatio,  120, 230, 200),
+        tmx::Fader(kSliderTable, kRmsTime,       120, 250, 200),
+        tmx::Fader(kSliderTable, kOutputLR,      120, 300, 200),
+        tmx::Fader(kSliderTable, kOutputC,       120, 320, 200),
+        tmx::Fader(kSliderTable, kOutputLFE,     120, 340, 200),
+        tmx::Fader(kSliderTable, kOutputLsRs,    120, 360, 200),
     },
     10, // faders drawn before the toggle box
     // The channel-order toggle box (hit box 527..538, 412..423); on = FILM.
-    {kChannelMode, 527, 412, "FILM channel order"},
+    tmx::ToggleBox(kSliderTable, kChannelMode, 527, 412, "FILM channel order"),
     {
         410, 5, // meter left and top
         {420, 440, 460, 480, 500, 520}, // column x
@@ -46,5 +44,7 @@ constexpr tmx::EditorLayout<14, kChannels> kEditorLayout = {
     317, 425, // build text
 };
 // clang-format on
+static_assert(tmx::WidgetsMatchSliders(kEditorLayout, kSliderTable),
+              "a widget without its slider, or a fader leaving its slider's range unmarked");
 
 } // namespace tmx5

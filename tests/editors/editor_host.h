@@ -4,6 +4,7 @@
 // view's mouse entries would set it, and is seen by the next redraw.
 #pragma once
 
+#include "effects/common/editor/editor_layout.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/plugin_instance.h"
 #include "vst/offscreen_editor.h"
@@ -259,4 +260,36 @@ void ExpectToggleToldToTheHost(EditorHost<Effect>& host, int index, int slider, 
     for (const auto& edit : edits)
         EXPECT_EQ(edit.index, index);
     EXPECT_EQ(edits[1].value, static_cast<float>(host.effect->sliders[slider]));
+}
+
+// Every widget of `layout` shows its slider's value after a host write, and
+// tells the host about that slider's parameter: a drag across each fader,
+// then a click on the toggle box.
+template <class Effect, class Layout>
+void ExpectEveryWidgetToldAsItsSlider(EditorHost<Effect>& host, const Layout& layout) {
+    for (int index = 0; index < host.record->numParams; ++index)
+        host.record->setParameter(host.record, index, 0.7f);
+    for (const tmx::FaderRow& fader : layout.faders)
+        EXPECT_EQ(host.effect->sliderCopy[fader.slider], host.effect->sliders[fader.slider])
+            << fader.label;
+    EXPECT_EQ(host.effect->sliderCopy[layout.toggle.slider],
+              host.effect->sliders[layout.toggle.slider]);
+
+    const auto parameterOf = [&](int slider) {
+        const auto& defs = host.effect->sliderDefs;
+        for (size_t i = 0; i < defs.size(); ++i)
+            if (defs[i].number == slider) return static_cast<int>(i);
+        return -1;
+    };
+    for (const tmx::FaderRow& fader : layout.faders) {
+        const int index = parameterOf(fader.slider);
+        ASSERT_GE(index, 0) << fader.label;
+        EXPECT_EQ(host.effect->sliderDefs[static_cast<size_t>(index)].name, fader.label);
+        // Up to the middle: inside the host's range for every fader.
+        ExpectDragToldToTheHost(host, index, fader.slider, fader.y, fader.x + 10,
+                                fader.x + fader.w / 2);
+    }
+    const tmx::ToggleBoxRow& toggle = layout.toggle;
+    ExpectToggleToldToTheHost(host, parameterOf(toggle.slider), toggle.slider, toggle.left + 5,
+                              toggle.top + 5);
 }

@@ -182,8 +182,12 @@ TEST_F(Tmx2Editor, BarLengthFollowsTheDivisorTheAudioThreadPublished) {
 
 TEST_F(Tmx2Editor, DragsAndFlipsAreToldToTheHost) {
     ExpectDragToldToTheHost(host, kThresholdIndex, kThreshold, 40, 140, 300);
-    ExpectDragToldToTheHost(host, 3, kRatio, 130, 150, 300); // Ratio
+    ExpectDragToldToTheHost(host, 3, kRatio, 130, 150, 300);
     ExpectToggleToldToTheHost(host, 7, kChannelProcessing, 127, 287);
+}
+
+TEST_F(Tmx2Editor, EveryWidgetIsToldAsItsSlider) {
+    ExpectEveryWidgetToldAsItsSlider(host, kEditorLayout);
 }
 
 // TMX-2's readouts stand 28 pixels apart: they keep clear of each other at

@@ -156,8 +156,12 @@ TEST_F(Tmx5Editor, KnobStandsWhereTheHostValuePutsIt) {
 
 TEST_F(Tmx5Editor, DragsAndFlipsAreToldToTheHost) {
     ExpectDragToldToTheHost(host, kThresholdLRIndex, kThresholdLR, 40, 140, 300);
-    ExpectDragToldToTheHost(host, 6, kRatio, 190, 150, 300); // Ratio
+    ExpectDragToldToTheHost(host, 6, kRatio, 190, 150, 300);
     ExpectToggleToldToTheHost(host, kChannelModeIndex, kChannelMode, 532, 417);
+}
+
+TEST_F(Tmx5Editor, EveryWidgetIsToldAsItsSlider) {
+    ExpectEveryWidgetToldAsItsSlider(host, kEditorLayout);
 }
 
 // From about 10 dB of reduction a readout's text is wider than its 20-pixel

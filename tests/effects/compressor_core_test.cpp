@@ -237,8 +237,8 @@ TEST(SafeControls, ValuesThatBreakTheArithmetic) {
     const CompressorControls kept = SafeControls(raw, defaults);
     EXPECT_EQ(kept.knee, 30.0);
     EXPECT_EQ(kept.ratio, 40.0);
-    // Found by fuzzing (fuzz/corpus/tmx2_chunk/fault-rms-peak-ratio-1e30): a
-    // ratio outside 0..1 makes one weight negative and the divisor 0.
+    // A ratio outside 0..1 (fuzz/corpus/tmx2_chunk/fault-rms-peak-ratio-1e30)
+    // would make one weight negative and the divisor 0.
     EXPECT_EQ(kept.rmsPeakRatio, 1.0);
     raw.rmsPeakRatio = -1e30;
     EXPECT_EQ(SafeControls(raw, defaults).rmsPeakRatio, 0.0);

@@ -101,7 +101,6 @@ TEST_F(Tmx2, LifeCycle) {
     EXPECT_EQ(e.meterLayout.meterColumnX[2], 440.0);
     EXPECT_EQ(e.meterLayout.readoutCentreX[0], 416.0);
     EXPECT_EQ(e.meterLayout.readoutCentreX[1], 444.0);
-    EXPECT_EQ(e.GetString(10031), "%");
     EXPECT_EQ(e.imageNames[2], "tmx2_gfx\\lr.png");
 
     std::vector<std::vector<double>> audio(2, Square(4800, 0.8));
@@ -124,7 +123,7 @@ TEST_F(Tmx2, LifeCycle) {
     host.Dispatch(effOpen);
     e.SetString(12345, "stale");
     host.Dispatch(effOpen);
-    EXPECT_EQ(e.strings.size(), 16u);
+    EXPECT_EQ(e.strings.size(), 7u);
     EXPECT_EQ(e.imageNames.size(), 4u);
     EXPECT_EQ(e.env.sampleRate, 0.0);
 }
@@ -351,17 +350,18 @@ TEST_F(Tmx2, RestoredBlendBeyondItsRangeStillDivides) {
         }
 }
 
-// Found by fuzzing (fuzz/corpus/tmx2_chunk/): a chunk may hold any value;
-// an output of 1e30 dB made the make-up gain infinite and every sample with
-// it. The output level is held to its slider's range (-20 .. 20 dB).
+// A chunk may hold any value (fuzz/corpus/tmx2_chunk/fault-output-1e30-db):
+// an output of 1e30 dB would make the make-up gain infinite and every sample
+// with it, so the output level is held to its slider's range (-20 .. 20 dB).
 TEST_F(Tmx2, ChunkWithAnOutputFarOutOfRangePlaysFiniteAudio) {
     ExpectFiniteWithOutputFarOutOfRange<TSkarvelEffect>(10);
 }
 
-// Found by the three-thread stress test (tests/stress/): with the RMS/peak
-// ratio at 1 the RMS part is 0; switched to 0 between two RMS updates, the
-// peak part became 0 as well and the first frames of the block were divided
-// by 0. Blocks of 512 frames end between two updates (every 10th frame).
+// With the RMS/peak ratio at 1 the RMS part is 0; switched to 0 between two
+// RMS updates (blocks of 512 frames end between two, one every 10th frame),
+// the peak part must not become 0 as well, or the block's first frames would
+// be divided by 0. The three-thread stress test (tests/stress/) makes such
+// switches at random.
 TEST_F(Tmx2, RmsPeakRatioFromOneToZeroMidUpdateStaysFinite) {
     ExpectFiniteAfterBlendSwitch<TSkarvelEffect>(5);
 }

@@ -366,17 +366,18 @@ TEST_F(Tmx5, TheTableLivesInScriptMemory) {
     EXPECT_TRUE(memoryMatchesPublished());
 }
 
-// Found by fuzzing (fuzz/corpus/tmx5_chunk/): a chunk may hold any value;
-// an output of 1e30 dB made the make-up gain infinite and every sample with
-// it. The output level is held to its slider's range (-20 .. 20 dB).
+// A chunk may hold any value (fuzz/corpus/tmx5_chunk/fault-output-1e30-db):
+// an output of 1e30 dB would make the make-up gain infinite and every sample
+// with it, so the output level is held to its slider's range (-20 .. 20 dB).
 TEST_F(Tmx5, ChunkWithAnOutputFarOutOfRangePlaysFiniteAudio) {
     ExpectFiniteWithOutputFarOutOfRange<TSkarvelEffect>(14);
 }
 
-// Found by the three-thread stress test (tests/stress/): with the RMS/peak
-// ratio at 1 the RMS part is 0; switched to 0 between two RMS updates, the
-// peak part became 0 as well and the first frames of the block were divided
-// by 0. Blocks of 512 frames end between two updates (every 10th frame).
+// With the RMS/peak ratio at 1 the RMS part is 0; switched to 0 between two
+// RMS updates (blocks of 512 frames end between two, one every 10th frame),
+// the peak part must not become 0 as well, or the block's first frames would
+// be divided by 0. The three-thread stress test (tests/stress/) makes such
+// switches at random.
 TEST_F(Tmx5, RmsPeakRatioFromOneToZeroMidUpdateStaysFinite) {
     ExpectFiniteAfterBlendSwitch<TSkarvelEffect>(8);
 }

@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    VSTGUI::platform::releaseFontFaces();
+    VSTGUI::backend::releaseFontFaces();
     cairo_debug_reset_static_data();
     FcFini();
     return result;

@@ -27,11 +27,11 @@ TEST(Fonts, FacesResolveToMetricCompatibleFamiliesWhateverTheCase) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.face);
-        EXPECT_EQ(lower(platform::matchedFontFamily(c.face, 0)).rfind(c.family, 0), 0u);
+        EXPECT_EQ(lower(backend::matchedFontFamily(c.face, 0)).rfind(c.family, 0), 0u);
     }
     // No Verdana here: any sans face will do, the same for every spelling.
-    EXPECT_FALSE(platform::matchedFontFamily("verdana", 0).empty());
-    EXPECT_EQ(platform::matchedFontFamily("VERDANA", 0), platform::matchedFontFamily("verdana", 0));
+    EXPECT_FALSE(backend::matchedFontFamily("verdana", 0).empty());
+    EXPECT_EQ(backend::matchedFontFamily("VERDANA", 0), backend::matchedFontFamily("verdana", 0));
 }
 
 // Width of text in a face, size and style, measured in a draw.

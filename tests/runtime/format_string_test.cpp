@@ -68,9 +68,9 @@ TEST(FormatScriptText, StaysWithinItsBuffers) {
     EXPECT_EQ(FormatScriptText(longText, nullptr, 0, effect).size(), kFormatTextMax);
 }
 
-// Found by fuzzing (fuzz/corpus/format_string/): the C library builds such a
-// field whole before our bound cuts it, seconds for the width, gigabytes for
-// the precision. Up to 4096 both still print, cut to 255 bytes.
+// The C library builds such a field whole before our bound cuts it, seconds
+// for the width, gigabytes for the precision (fuzz/corpus/format_string/
+// fault-huge-*). Up to 4096 both print, cut to 255 bytes.
 TEST(FormatScriptText, DropsHugeWidthsAndPrecisions) {
     fixture::TSkarvelEffect effect;
     const double value = 1e300;

@@ -75,24 +75,22 @@ struct HostEdit {
     double value = 0.0;
 };
 
-// Sends `edit` for slider `number` to the host as its begin-edit, automate
-// (the value as the host's 0..1) and end-edit requests. Called without the
-// writers' lock: a host may answer an automate request with a parameter write.
-template <class Effect> void TellHost(Effect& e, int32_t number, const HostEdit& edit) {
+// Sends `edit` for the slider of host parameter `parameter` to the host as
+// its begin-edit, automate (the value as the host's 0..1) and end-edit
+// requests. Called without the writers' lock: a host may answer an automate
+// request with a parameter write.
+template <class Effect> void TellHost(Effect& e, int32_t parameter, const HostEdit& edit) {
     if (!edit.begin && !edit.automate && !edit.end) return;
-    int32_t index = -1;
-    for (size_t i = 0; i < e.sliderDefs.size(); ++i)
-        if (e.sliderDefs[i].number == number) index = static_cast<int32_t>(i);
-    if (index < 0) return;
-    if (edit.begin) VeSTBeginEdit(e.adapter, index);
+    if (parameter < 0 || static_cast<size_t>(parameter) >= e.sliderDefs.size()) return;
+    if (edit.begin) VeSTBeginEdit(e.adapter, parameter);
     if (edit.automate) {
-        const auto& def = e.sliderDefs[static_cast<size_t>(index)];
+        const auto& def = e.sliderDefs[static_cast<size_t>(parameter)];
         const double range = def.maximum - def.minimum;
         double x = range > 0.0 ? (edit.value - def.minimum) / range : 0.0;
-        x = x > 1.0 ? 1.0 : (x > 0.0 ? x : 0.0); // a fader may reach beyond the definition
-        VeSTAutomate(e.adapter, index, x);
+        x = x > 1.0 ? 1.0 : (x > 0.0 ? x : 0.0); // a fader may reach past its slider
+        VeSTAutomate(e.adapter, parameter, x);
     }
-    if (edit.end) VeSTEndEdit(e.adapter, index);
+    if (edit.end) VeSTEndEdit(e.adapter, parameter);
 }
 
 // One fader of the table with its state; answers the value it shows. The
@@ -124,13 +122,14 @@ template <class Effect> double RunFader(Effect& e, const FaderRow& row, SliderWi
         edit.end = wasDragging && !isDragging;
         edit.value = outcome.value;
     }
-    TellHost(e, row.slider, edit);
-    e.PaintSlider(widget, outcome.value, shown, row.unitId);
+    TellHost(e, row.parameter, edit);
+    e.PaintSlider(widget, outcome.value, shown, row.unit);
     return shown;
 }
 
-// The toggle box of slider `number` with its hit box at (left, top).
-template <class Effect> void RunToggleBox(Effect& e, int number, double left, double top) {
+// The toggle box of the table with its state.
+template <class Effect> void RunToggleBox(Effect& e, const ToggleBoxRow& row) {
+    const int32_t number = row.slider;
     double value;
     HostEdit edit;
     {
@@ -138,15 +137,15 @@ template <class Effect> void RunToggleBox(Effect& e, int number, double left, do
         SharedDouble& copy = e.sliderCopy[number];
         const double before = copy;
         value = before;
-        if (e.DecideToggleBox(left, top, e.editor.toggleState, value)) {
+        if (e.DecideToggleBox(row.left, row.top, e.editor.toggleState, value)) {
             copy = value;
             edit.begin = edit.automate = edit.end = true; // a flip is a whole gesture
             edit.value = value;
         }
         StoreIfChanged(e.sliders[number], before, copy);
     }
-    TellHost(e, number, edit);
-    e.PaintToggleBox(left, top, value);
+    TellHost(e, row.parameter, edit);
+    e.PaintToggleBox(row.left, row.top, value);
 }
 
 // Images and strings both editors use.
@@ -171,7 +170,7 @@ template <class Effect, class Layout> void RunWidgets(Effect& e, const Layout& l
     e.SetFont(1, kFaderFontId, 14, 0);
     for (int i = 0; i < layout.fadersBeforeToggle; ++i)
         RunFader(e, layout.faders[i], e.editor.sliderState[i]);
-    RunToggleBox(e, layout.toggle.slider, layout.toggle.left, layout.toggle.top);
+    RunToggleBox(e, layout.toggle);
     for (int i = layout.fadersBeforeToggle; i < Layout::kFaders; ++i)
         RunFader(e, layout.faders[i], e.editor.sliderState[i]);
 }

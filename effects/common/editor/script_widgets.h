@@ -46,8 +46,8 @@ template <class Effect> class CScriptWidgets {
     }
 
     // A horizontal fader's knob image at `value` (inside the widget's range)
-    // and its value text `shown` with its unit (string unitId).
-    void PaintSlider(const SliderGeometry& widget, double value, double shown, double unitId) {
+    // and its value text `shown` followed by `unit`.
+    void PaintSlider(const SliderGeometry& widget, double value, double shown, const char* unit) {
         Effect& e = Self();
         e.drawX = SliderKnobX(widget, value);
         e.drawY = widget.y + 1.0;
@@ -57,7 +57,7 @@ template <class Effect> class CScriptWidgets {
         e.colourG = 0.8;
         e.colourB = 0.8;
         e.FormatString(kSliderValueTextId, kSliderValueFormatId, shown);
-        e.GetString(kSliderValueTextId) += e.GetString(unitId);
+        e.GetString(kSliderValueTextId) += unit;
         e.drawX = widget.x + widget.w + kSliderTextGap;
         e.drawY = widget.y + widget.h * 0.5 - e.textHeight * 0.5;
         e.DrawString(kSliderValueTextId);

@@ -93,7 +93,8 @@ void RunBlockHook(TSkarvel& effect, EnvironmentVariables& env, BlockVariables& b
         env.hostTimeSigNumerator = numerator;
         env.hostTimeSigDenominator = denominator;
     }
-    // Asked as the block hook always has; neither effect uses the answers.
+    // The block hook's transport queries, in this order; neither effect uses
+    // the answers.
     VeSTIsPlaying(effect.adapter);
     VeSTIsRecording(effect.adapter);
     VeSTGetPpqPos(effect.adapter);

@@ -9,6 +9,7 @@
 // the thread that saves or restores a chunk.
 #pragma once
 
+#include "effects/common/glue/slider_row.h"
 #include "runtime/shared_value.h"
 #include "runtime/skarvel.h"
 
@@ -50,18 +51,6 @@ void InitEnvironment(TSkarvel& effect, EnvironmentVariables& env);
 
 // String id of the build text, registered by both effects.
 constexpr int32_t kBuildTextId = 10000;
-
-// One row of an effect's slider table.
-struct SliderRow {
-    int32_t number;
-    const char* name;
-    double defaultValue;
-    double minimum;
-    double maximum;
-    double step;
-    const char* choice0; // choice names, or null
-    const char* choice1;
-};
 
 // Defines the sliders of `rows` in order (no bound variable, empty path and
 // label), each choice list right after its slider.

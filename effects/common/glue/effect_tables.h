@@ -6,8 +6,10 @@
 #include "effects/common/dsp/compressor_core.h"
 #include "effects/common/glue/effect_hooks.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 namespace tmx {
 
@@ -15,6 +17,37 @@ namespace tmx {
 struct ControlSliders {
     int32_t attack, release, ratio, knee, rmsPeakRatio, rmsTime;
 };
+
+// The member of each core control, in the order of CoreControl.
+constexpr int32_t ControlSliders::*kCoreControlMember[] = {
+    nullptr,
+    &ControlSliders::attack,
+    &ControlSliders::release,
+    &ControlSliders::ratio,
+    &ControlSliders::knee,
+    &ControlSliders::rmsPeakRatio,
+    &ControlSliders::rmsTime,
+};
+
+// Every core control is marked on exactly one row of `rows`.
+template <size_t Count> constexpr bool CoreControlsMarkedOnce(const SliderRow (&rows)[Count]) {
+    int marks[std::size(kCoreControlMember)] = {};
+    for (const SliderRow& row : rows)
+        ++marks[static_cast<int>(row.core)];
+    for (size_t core = 1; core < std::size(kCoreControlMember); ++core)
+        if (marks[core] != 1) return false;
+    return true;
+}
+
+// The slider of each core control, found by its mark.
+template <size_t Count>
+constexpr ControlSliders FindControlSliders(const SliderRow (&rows)[Count]) {
+    ControlSliders found{};
+    for (const SliderRow& row : rows)
+        if (row.core != CoreControl::kNone)
+            found.*kCoreControlMember[static_cast<int>(row.core)] = row.number;
+    return found;
+}
 
 // An effect's constant tables, as CompressorEffect reads them.
 struct CompressorTables {
@@ -60,15 +93,22 @@ class SliderReader {
     const CompressorTables& tables;
 };
 
-// The tables of an effect from its arrays.
+// The tables of an effect from its arrays: the core controls found by their
+// marks, the copied sliders those its editor shows.
 template <size_t SliderCount, size_t CopiedCount, size_t StringCount, size_t ImageCount>
-constexpr CompressorTables
-MakeTables(const SliderRow (&sliders)[SliderCount], const ControlSliders& controls,
-           const int (&copiedSliders)[CopiedCount], const StringRow (&strings)[StringCount],
-           const char* const (&imageNames)[ImageCount]) {
-    return {sliders,       SliderCount, controls,
-            copiedSliders, CopiedCount, strings,
-            StringCount,   imageNames,  static_cast<int>(ImageCount)};
+constexpr CompressorTables MakeTables(const SliderRow (&sliders)[SliderCount],
+                                      const std::array<int, CopiedCount>& copiedSliders,
+                                      const StringRow (&strings)[StringCount],
+                                      const char* const (&imageNames)[ImageCount]) {
+    return {sliders,
+            SliderCount,
+            FindControlSliders(sliders),
+            copiedSliders.data(),
+            CopiedCount,
+            strings,
+            StringCount,
+            imageNames,
+            static_cast<int>(ImageCount)};
 }
 
 } // namespace tmx
