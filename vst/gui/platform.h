@@ -7,6 +7,7 @@
 #include "vst/gui/color.h"
 #include "vst/gui/geometry.h"
 #include "vst/gui/key_code.h"
+#include "vst/gui/window_owner.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -79,6 +80,8 @@ class Window {
     virtual void* nativeHandle() const = 0;
     // A descriptor that becomes readable when events arrive, or -1.
     virtual int eventDescriptor() const = 0;
+    // Null to stop asking; the owner must outlive the window or reset this.
+    virtual void setOwner(WindowOwner* owner) { (void)owner; }
 };
 
 } // namespace platform
