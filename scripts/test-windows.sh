@@ -183,7 +183,7 @@ for plugin in TMX-5 TMX-2; do
     </dev/null >/dev/null
   "${linux_host[@]}" "$so" editor "$work/$plugin-cairo.png" --redraws 3 >/dev/null
   # Same layout; only drawn text and the knobs' soft edges (alpha rounding)
-  # differ (measured: under 2% of the pixels at all, under 0.5% by more than 16
+  # differ (measured: under 2% of the pixels at all, under 0.6% by more than 16
   # of 255, mean difference 0.3).
   figure="$(scripts/compare_png.py "$work/$plugin-gdiplus.png" "$work/$plugin-cairo.png" \
     --tolerance 16 --max-share 0.01 --max-mean 0.5)" || fail "$plugin: GDI+ editor differs: $figure"
