@@ -25,6 +25,12 @@ void SetMouse(TSkarvel* effect, double x, double y) {
     if (!(effect->redrawRate >= 30.0)) effect->redrawRate = 30.0;
 }
 
+void SetMouseFields(TSkarvel* effect, const MouseState& state) {
+    effect->mouseButtons = state.buttons;
+    effect->mouseX = state.x;
+    effect->mouseY = state.y;
+}
+
 } // namespace
 
 double TranslateMouseButtons(int32_t kit) {
@@ -76,7 +82,17 @@ void CallbackClose(CVeST* adapter) {
 }
 
 void CallbackDraw(CVeST* adapter, double, double) {
-    if (TSkarvel* effect = VeSTGetEffect(adapter)) effect->OnGfx();
+    TSkarvel* effect = VeSTGetEffect(adapter);
+    if (!effect) return;
+    // A press or release that no redraw has seen yet stands in for the live
+    // mouse during this redraw only: the mouse fields keep the latest event.
+    const MouseState live{effect->mouseButtons, effect->mouseX, effect->mouseY};
+    const bool latched = effect->mouseLatch.Kept() > 0;
+    const MouseState shown = effect->mouseLatch.Next(live);
+    if (latched) SetMouseFields(effect, shown);
+    effect->OnGfx();
+    if (latched) SetMouseFields(effect, live);
+    effect->mouseLatch.Shown(shown);
 }
 
 void CallbackMouseDown(CVeST* adapter, double x, double y, int32_t buttons) {
@@ -84,6 +100,7 @@ void CallbackMouseDown(CVeST* adapter, double x, double y, int32_t buttons) {
     if (!effect) return;
     SetMouse(effect, x, y);
     effect->mouseButtons = TranslateMouseButtons(buttons);
+    effect->mouseLatch.Press({effect->mouseButtons, x, y});
 }
 
 void CallbackMouseUp(CVeST* adapter, double x, double y, int32_t) {
@@ -91,6 +108,7 @@ void CallbackMouseUp(CVeST* adapter, double x, double y, int32_t) {
     if (!effect) return;
     SetMouse(effect, x, y);
     effect->mouseButtons = 0.0;
+    effect->mouseLatch.Release({0.0, x, y});
 }
 
 void CallbackMouseMove(CVeST* adapter, double x, double y, int32_t) {

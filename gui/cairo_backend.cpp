@@ -399,9 +399,14 @@ CDrawContext::CDrawContext(backend::Image* target) : impl(new (std::nothrow) Imp
     impl->font = new (std::nothrow) CFontDesc("Arial", kDefaultFontSize, kNormalFace);
     impl->smoothText = cairo_font_options_create();
     impl->plainText = cairo_font_options_create();
-    // Unhinted advances keep text widths proportional to the size.
+    // Unhinted advances keep text widths proportional to the size. Outlines
+    // unhinted too: with hinted outlines on unhinted metrics, cairo cuts the
+    // ink the hinter moves outside the unhinted glyph box (the top row of
+    // round digits at small sizes).
     cairo_font_options_set_hint_metrics(impl->smoothText, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_metrics(impl->plainText, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(impl->smoothText, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_style(impl->plainText, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_antialias(impl->smoothText, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_antialias(impl->plainText, CAIRO_ANTIALIAS_NONE);
     if (!impl->font || !target) return;

@@ -29,13 +29,16 @@ CFrame::CFrame(const CRect& frameSize, void* parentWindow, void* editorPointer)
     }
     // Black until the views first paint, as an empty window would look.
     image = backend::createImage(width, height, kBlackCColor);
-    if (!image)
+    if (!image) {
         window.reset();
-    else
-        bounds = CRect(0, 0, width, height);
+        return;
+    }
+    bounds = CRect(0, 0, width, height);
+    if (window) window->setOwner(this);
 }
 
 CFrame::~CFrame() {
+    if (window) window->setOwner(nullptr);
     removeAll(true);
     window.reset();
     backend::destroyImage(image);
@@ -110,15 +113,26 @@ void CFrame::dispatchEvents() {
         window->present(image);
 }
 
+void CFrame::firstImageWanted() {
+    if (!painted && isValid()) paint();
+}
+
 void CFrame::paint() {
+    if (painting) return;
+    painting = true;
     // Cleared first, so that views may ask for the next paint while drawing.
     dirty = CRect();
+    bool drawn = false;
     {
         CDrawContext context(image);
-        if (!context.isValid()) return;
-        context.setClipRect(bounds);
-        draw(&context);
+        if (context.isValid()) {
+            context.setClipRect(bounds);
+            draw(&context);
+            drawn = true;
+        }
     }
+    painting = false;
+    if (!drawn) return;
     painted = true;
     if (window) window->present(image);
 }

@@ -14,6 +14,7 @@
 
 #include "gui/color.h"
 #include "gui/view_container.h"
+#include "gui/window_owner.h"
 
 #include <memory>
 
@@ -24,7 +25,7 @@ struct Image;
 class Window;
 } // namespace backend
 
-class CFrame : public CViewContainer {
+class CFrame : public CViewContainer, private backend::WindowOwner {
   public:
     // editor is kept for the frame's user and never called by the frame.
     CFrame(const CRect& size, void* parentWindow, void* editor);
@@ -61,6 +62,7 @@ class CFrame : public CViewContainer {
   private:
     void dispatchEvents();
     void paint();
+    void firstImageWanted() override;
 
     void* editor;
     std::unique_ptr<backend::Window> window;
@@ -68,6 +70,7 @@ class CFrame : public CViewContainer {
     CRect bounds; // (0, 0, width, height) once valid
     CRect dirty;
     bool painted = false;
+    bool painting = false; // a paint is under way (a view's handler may pump messages)
 };
 
 } // namespace VSTGUI

@@ -8,6 +8,7 @@
 #include "gui/color.h"
 #include "gui/geometry.h"
 #include "gui/key_code.h"
+#include "gui/window_owner.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -80,6 +81,8 @@ class Window {
     virtual void* nativeHandle() const = 0;
     // A descriptor that becomes readable when events arrive, or -1.
     virtual int eventDescriptor() const = 0;
+    // Null to stop asking; the owner must outlive the window or reset this.
+    virtual void setOwner(WindowOwner* owner) { (void)owner; }
 };
 
 } // namespace backend

@@ -118,6 +118,7 @@ class Win32Window : public Window {
 
     void* nativeHandle() const override { return window; }
     int eventDescriptor() const override { return -1; }
+    void setOwner(WindowOwner* newOwner) override { owner = newOwner; }
 
   private:
     static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
@@ -145,6 +146,9 @@ class Win32Window : public Window {
         case WM_ERASEBKGND:
             return true; // the copy covers everything
         case WM_PAINT: {
+            // Painted from the host's message loop even when no idle call
+            // ever comes; later paints show the last image presented.
+            if (!shown && owner) owner->firstImageWanted();
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(hwnd, &paint);
             if (dc && shown) blit(dc, shown);
@@ -156,16 +160,21 @@ class Win32Window : public Window {
             pending.push_back(e);
             return true;
         }
+        // The class asks for double clicks (CS_DBLCLKS), so the second press
+        // of one comes as WM_xBUTTONDBLCLK: a press like any other.
         case WM_LBUTTONDOWN:
         case WM_MBUTTONDOWN:
-        case WM_RBUTTONDOWN: {
+        case WM_RBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_MBUTTONDBLCLK:
+        case WM_RBUTTONDBLCLK: {
             // Moves and the release keep coming while the button is held,
-            // even outside the window; keys come here from now on.
+            // even outside the window. The keyboard focus stays where it was
+            // (with the host), so the host's shortcuts keep working.
             SetCapture(hwnd);
-            SetFocus(hwnd);
-            const int32_t button = message == WM_LBUTTONDOWN   ? kLButton
-                                   : message == WM_MBUTTONDOWN ? kMButton
-                                                               : kRButton;
+            const bool left = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK;
+            const bool middle = message == WM_MBUTTONDOWN || message == WM_MBUTTONDBLCLK;
+            const int32_t button = left ? kLButton : middle ? kMButton : kRButton;
             mouse(Event::MouseDown, button | modifierButtons(w), l);
             return true;
         }
@@ -197,6 +206,7 @@ class Win32Window : public Window {
 
     HWND window = nullptr;
     const Image* shown = nullptr; // the frame's image, which outlives this window
+    WindowOwner* owner = nullptr;
     std::vector<Event> pending;
 };
 

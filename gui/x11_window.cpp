@@ -1,6 +1,15 @@
 // X11 back end of the frame's window: a child window inside the host's
 // window on a connection of our own, its events, and the copy of the painted
 // image into it.
+//
+// The image is copied into a server-side pixmap that is the window's
+// background, so the server itself repaints the last image wherever the
+// window is uncovered, whether or not the host calls idle.
+//
+// Keys: the window takes key events only while it holds the input focus
+// itself (a host that gives it the focus). Selected all the time, they would
+// come here instead of to the host whenever the pointer is over the editor,
+// and the host's shortcuts would stop working there.
 #include "gui/cairo_image.h"
 #include "gui/view.h"
 
@@ -117,9 +126,14 @@ VstKeyCode keyCode(XKeyEvent& event) {
     return key;
 }
 
+constexpr long kEventsWithoutKeys =
+    ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | FocusChangeMask;
+constexpr long kKeyEvents = KeyPressMask | KeyReleaseMask;
+
 class X11Window : public Window {
   public:
-    X11Window(Display* d, ::Window w, cairo_surface_t* s) : display(d), window(w), target(s) {}
+    X11Window(Display* d, ::Window w, Pixmap b, cairo_surface_t* s)
+        : display(d), window(w), background(b), target(s) {}
 
     ~X11Window() override {
         std::lock_guard<std::mutex> section(XlibSection());
@@ -127,6 +141,7 @@ class X11Window : public Window {
         {
             ErrorTrap trap(display);
             XDestroyWindow(display, window);
+            XFreePixmap(display, background);
         }
         XCloseDisplay(display);
     }
@@ -163,6 +178,16 @@ class X11Window : public Window {
                 e.type = x.type == KeyPress ? Event::KeyDown : Event::KeyUp;
                 e.key = keyCode(x.xkey);
                 break;
+            case FocusIn:
+            case FocusOut:
+                // NotifyPointer: the focus is on an ancestor and only the
+                // pointer is in here; the keys are the host's then.
+                if (x.xfocus.detail != NotifyPointer) {
+                    const bool focused = x.type == FocusIn;
+                    XSelectInput(display, window,
+                                 focused ? kEventsWithoutKeys | kKeyEvents : kEventsWithoutKeys);
+                }
+                continue;
             default:
                 continue;
             }
@@ -181,6 +206,10 @@ class X11Window : public Window {
         cairo_paint(cr);
         cairo_destroy(cr);
         cairo_surface_flush(target);
+        // Set again after drawing: the protocol leaves it open whether the
+        // server sees later drawing into a background pixmap.
+        XSetWindowBackgroundPixmap(display, window, background);
+        XClearWindow(display, window); // the background into the window, no Expose
     }
 
     void* nativeHandle() const override {
@@ -191,7 +220,8 @@ class X11Window : public Window {
   private:
     Display* display;
     ::Window window;
-    cairo_surface_t* target;
+    Pixmap background;       // the last image, the window's background
+    cairo_surface_t* target; // draws into background
 };
 
 } // namespace
@@ -203,34 +233,46 @@ std::unique_ptr<Window> Window::open(void* parent, int x, int y, int width, int 
     if (!display) return nullptr;
     const ::Window parentId = static_cast<::Window>(reinterpret_cast<uintptr_t>(parent));
     ::Window window = 0;
+    Pixmap background = 0;
     cairo_surface_t* target = nullptr;
     {
         ErrorTrap trap(display);
         XWindowAttributes attributes;
         if (XGetWindowAttributes(display, parentId, &attributes) && !trap.failed()) {
             XSetWindowAttributes settings;
-            // No background: the server never clears the window, which
-            // would flicker before each copy of the image.
+            // No background until the pixmap exists: the server never clears
+            // the window, which would flicker.
             settings.background_pixmap = None;
-            settings.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
-                                  PointerMotionMask | KeyPressMask | KeyReleaseMask;
+            settings.event_mask = kEventsWithoutKeys;
             window = XCreateWindow(display, parentId, x, y, static_cast<unsigned>(width),
                                    static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
                                    CopyFromParent, CWBackPixmap | CWEventMask, &settings);
-            XMapWindow(display, window);
-            if (trap.failed() || !XGetWindowAttributes(display, window, &attributes) ||
-                trap.failed()) {
+            if (!trap.failed() && XGetWindowAttributes(display, window, &attributes) &&
+                !trap.failed()) {
+                background = XCreatePixmap(display, window, static_cast<unsigned>(width),
+                                           static_cast<unsigned>(height),
+                                           static_cast<unsigned>(attributes.depth));
+                if (!trap.failed())
+                    target = cairo_xlib_surface_create(display, background, attributes.visual,
+                                                       width, height);
+            }
+            if (target && cairo_surface_status(target) == CAIRO_STATUS_SUCCESS) {
+                // Black until the first image, as an empty window would look.
+                cairo_t* cr = cairo_create(target);
+                cairo_set_source_rgb(cr, 0, 0, 0);
+                cairo_paint(cr);
+                cairo_destroy(cr);
+                cairo_surface_flush(target);
+                XSetWindowBackgroundPixmap(display, window, background);
+                XMapWindow(display, window);
+            }
+            if (!target || cairo_surface_status(target) != CAIRO_STATUS_SUCCESS || trap.failed()) {
+                if (target) cairo_surface_destroy(target);
+                target = nullptr;
+                if (background) XFreePixmap(display, background);
+                background = 0;
                 if (window) XDestroyWindow(display, window);
                 window = 0;
-            } else {
-                target =
-                    cairo_xlib_surface_create(display, window, attributes.visual, width, height);
-                if (cairo_surface_status(target) != CAIRO_STATUS_SUCCESS) {
-                    cairo_surface_destroy(target);
-                    target = nullptr;
-                    XDestroyWindow(display, window);
-                    window = 0;
-                }
             }
         }
     }
@@ -238,9 +280,11 @@ std::unique_ptr<Window> Window::open(void* parent, int x, int y, int width, int 
         XCloseDisplay(display);
         return nullptr;
     }
-    std::unique_ptr<Window> result(new (std::nothrow) X11Window(display, window, target));
+    std::unique_ptr<Window> result(new (std::nothrow)
+                                       X11Window(display, window, background, target));
     if (!result) {
         cairo_surface_destroy(target);
+        XFreePixmap(display, background);
         XDestroyWindow(display, window);
         XCloseDisplay(display);
     }

@@ -11,6 +11,7 @@
 
 #include "runtime/font_table.h"
 #include "runtime/image_table.h"
+#include "runtime/mouse_latch.h"
 #include "runtime/shared_value.h"
 #include "runtime/skarvel_file.h"
 #include "runtime/skarvel_memory.h"
@@ -151,6 +152,7 @@ class CSkarvelMouse : public CSkarvelGraphics {
     double mouseButtons = 0.0; // 1 left, 2 right, 4 control, 8 shift, 16 alt, 64 middle
     double mouseX = 0.0;
     double mouseY = 0.0;
+    MouseLatch mouseLatch; // the presses and releases the redraws have yet to see
 };
 
 class TSkarvel : public CSkarvelMouse {

@@ -16,7 +16,8 @@
 #   the DLL alone), compared with the cairo render;
 # - opens TMX-2's editor in a real window on a private Xvfb, drags the
 #   threshold fader with synthesized mouse messages and reads the parameter
-#   back.
+#   back; then clicks it with synthesized input (short clicks, a double click,
+#   keys after them) and lets it paint with no idle call.
 # The 32-bit DLLs are only checked statically: this machine runs 32-bit
 # Windows code only emulated. Expects the Linux build in build/ (the first
 # stage of scripts/test.sh); builds what it needs of it otherwise.
@@ -261,7 +262,7 @@ for plugin in TMX-5 TMX-2; do
   "${host[@]}" "$dll" editor "$work/$plugin-gdiplus.png" --redraws 3 </dev/null >/dev/null
   "${linux_host[@]}" "$so" editor "$work/$plugin-cairo.png" --redraws 3 >/dev/null
   # Same layout; only drawn text and the knobs' soft edges (alpha rounding)
-  # differ (measured: under 2% of the pixels at all, under 0.5% by more than 16
+  # differ (measured: under 2% of the pixels at all, under 0.6% by more than 16
   # of 255, mean difference 0.3).
   figure="$(scripts/compare_png.py "$work/$plugin-gdiplus.png" "$work/$plugin-cairo.png" \
     --tolerance 16 --max-share 0.01 --max-mean 0.5)" || fail "$plugin: GDI+ editor differs: $figure"
@@ -291,5 +292,23 @@ grep -q 'param 0: .*display "-10.00"' "$work/window.txt" || fail "the drag did n
 grep -q 'param 7: .*display "M/S"' "$work/window.txt" || fail "the click did not switch to M/S"
 show "real window: threshold dragged to -10.00 dB, channel processing switched to M/S"
 passed
+
+# TMX-2's editor in a real window under synthesized input (SendInput, so the
+# system makes double clicks, capture and focus): clicks whose press and
+# release arrive between two idle calls, both clicks of a double click, the
+# host's keys after a click, and a paint with no idle call at all.
+editor_input_checks() {
+  cmake --build build-win64 -j"$jobs" --target tmx2_win32_window_tests \
+    >"$work/window-tests-build.log" 2>&1 || { cat "$work/window-tests-build.log"; fail "window tests build"; }
+  local output count
+  output="$(timeout 120 "${wine[@]}" build-win64/tests/editors/tmx2_win32_window_tests.exe \
+    --gtest_brief=1 </dev/null)" || { echo "$output"; fail "TMX-2's editor under synthesized input"; }
+  echo "$output"
+  count="$(tr -d '\r' <<<"$output" | sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\.$/\1/p')"
+  [ "${count:-0}" -eq 2 ] || fail "the window tests did not all run (skipped?)"
+  show "real window: short clicks and double clicks count, keys stay with the host, paints without idle"
+  passed "$count"
+}
+editor_input_checks
 export DISPLAY="$saved_display"
 echo "$checks passed, 0 failed"

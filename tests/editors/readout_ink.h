@@ -6,6 +6,7 @@
 // bars, which start at meterTop + 41.
 #pragma once
 
+#include "effects/common/editor/widget_logic.h"
 #include "tests/editors/editor_host.h"
 
 #include <cmath>
@@ -41,6 +42,37 @@ template <class Effect> class ReadoutInk {
         return span;
     }
 
+    // Whether the first glyph of each readout at no reduction ("0.0") is
+    // drawn whole at its top: its top ink row has ink at the glyph's centre
+    // column. A round digit cut at the top shows only its two side strokes
+    // there. Ink is measured against the band's own background, which is
+    // the same along a row, read left of the text.
+    bool FirstGlyphTopIsWhole(int column) {
+        Host host;
+        EXPECT_TRUE(host.opened);
+        host.Redraw();
+        const auto& layout = host.effect->meterLayout;
+        const int top = int(layout.meterTop) + 25, bottom = top + 13; // the text's rectangle
+        const int from = int(layout.readoutCentreX[column] + tmx::kReadoutShift) - 8;
+        auto ink = [&](int x, int y) { return Differs(host.Pixel(x, y), host.Pixel(from, y), 24); };
+        auto inkInColumn = [&](int x) {
+            for (int y = top; y <= bottom; ++y)
+                if (ink(x, y)) return true;
+            return false;
+        };
+        int left = from + 1;
+        while (left < from + 16 && !inkInColumn(left))
+            ++left;
+        int right = left;
+        while (right + 1 < from + 16 && inkInColumn(right + 1))
+            ++right;
+        const int centre = (left + right) / 2;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                if (ink(x, y)) return ink(centre, y);
+        return false;
+    }
+
   private:
     void Render(int column, double db, std::vector<VSTGUI::CColor>& pixels) {
         Host host;
@@ -60,9 +92,9 @@ template <class Effect> class ReadoutInk {
                 pixels[Index(x, y)] = host.Pixel(x, y);
     }
     size_t Index(int x, int y) const { return size_t(y) * size_t(width_) + size_t(x); }
-    static bool Differs(const VSTGUI::CColor& a, const VSTGUI::CColor& b) {
-        return std::abs(a.red - b.red) > 8 || std::abs(a.green - b.green) > 8 ||
-               std::abs(a.blue - b.blue) > 8;
+    static bool Differs(const VSTGUI::CColor& a, const VSTGUI::CColor& b, int by = 8) {
+        return std::abs(a.red - b.red) > by || std::abs(a.green - b.green) > by ||
+               std::abs(a.blue - b.blue) > by;
     }
 
     int width_, top_ = 0, bottom_ = 0;

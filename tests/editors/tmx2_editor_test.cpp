@@ -203,3 +203,10 @@ TEST(Tmx2EditorReadouts, NeighboursNeverOverlapAtHeavyReduction) {
         EXPECT_LT(left.right + 1, right.left) << reductions[0] << " and " << reductions[1] << " dB";
     }
 }
+
+// Every readout's digits are drawn whole, their top row included.
+TEST(Tmx2EditorReadouts, DigitsAreDrawnWholeAtTheTop) {
+    ReadoutInk<TSkarvelEffect> ink(500);
+    for (int column = 0; column < ReadoutInk<TSkarvelEffect>::kColumns; ++column)
+        EXPECT_TRUE(ink.FirstGlyphTopIsWhole(column)) << "column " << column + 1;
+}

@@ -6,9 +6,12 @@
 #include "tests/host/run_vsthost.h"
 #include "tests/support/plugin_window_test.h"
 
+#include <X11/keysym.h>
+
 #include <chrono>
 #include <cstdint>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -108,6 +111,92 @@ TEST_F(Tmx2Window, DragTheThresholdAndClickTheMidSideToggle) {
     EXPECT_EQ(plugin->Host().Automations()[0].index, kChannelProcessingIndex);
     EXPECT_EQ(plugin->Host().Automations()[0].value, 1.0f);
     EXPECT_FLOAT_EQ(plugin->GetParameter(kThresholdIndex), 0.75f); // untouched by the click
+
+    plugin->EditorClose();
+    XDestroyWindow(display, host);
+}
+
+// Clicks as short as the input allows, with no idle call between press and
+// release, each count: alone, as a double click, and right after the pointer
+// moved onto the box. After clicks, keys typed over the editor still reach
+// the host's window, which holds the focus.
+TEST_F(Tmx2Window, ShortClicksAndDoubleClicksAllCountAndKeysStayWithTheHost) {
+    plugin->Start();
+    const Window host = MakeHostWindow(500, 400);
+    ASSERT_NE(host, 0u);
+    XSelectInput(display, host, StructureNotifyMask | SubstructureNotifyMask | KeyPressMask);
+    XSetInputFocus(display, host, RevertToParent, CurrentTime);
+    ASSERT_TRUE(plugin->EditorOpen(reinterpret_cast<void*>(static_cast<uintptr_t>(host))));
+    child = ViewableChild(host);
+    ASSERT_NE(child, 0u);
+    MoveTo(127, 287);
+    LetRedraws(3);
+    auto click = [this] {
+        Button(true);
+        Button(false);
+    };
+    float expected = 0.0f;
+    for (int i = 0; i < 5; ++i) {
+        click();
+        LetRedraws(3);
+        expected = 1.0f - expected;
+        EXPECT_EQ(plugin->GetParameter(kChannelProcessingIndex), expected) << "click " << i;
+    }
+    plugin->Host().ClearRecords();
+    click();
+    click();
+    LetRedraws(5);
+    EXPECT_EQ(plugin->GetParameter(kChannelProcessingIndex), expected);
+    EXPECT_EQ(plugin->Host().Automations().size(), 2u); // one flip per click
+
+    MoveTo(300, 200);
+    LetRedraws(3);
+    MoveTo(127, 287);
+    click();
+    LetRedraws(4);
+    EXPECT_EQ(plugin->GetParameter(kChannelProcessingIndex), 1.0f - expected);
+
+    const KeyCode space = XKeysymToKeycode(display, XK_space);
+    XTestFakeKeyEvent(display, space, True, CurrentTime);
+    XTestFakeKeyEvent(display, space, False, CurrentTime);
+    XSync(display, False);
+    LetRedraws(1);
+    EXPECT_TRUE(tmxtest::x11::WaitForEvent(
+        display, [&](const XEvent& e) { return e.type == KeyPress && e.xkey.window == host; }));
+
+    plugin->EditorClose();
+    XDestroyWindow(display, host);
+}
+
+// Uncovered while the host sends no idle calls, the editor shows its last
+// frame again (the server repaints it).
+TEST_F(Tmx2Window, UncoveredWithoutIdleItShowsItsLastFrame) {
+    plugin->Start();
+    const Window host = MakeHostWindow(500, 400);
+    ASSERT_NE(host, 0u);
+    ASSERT_TRUE(plugin->EditorOpen(reinterpret_cast<void*>(static_cast<uintptr_t>(host))));
+    child = ViewableChild(host);
+    ASSERT_NE(child, 0u);
+    LetRedraws(3);
+    const int points[][2] = {{5, 5}, {127, 287}, {250, 48}, {450, 350}, {60, 200}};
+    std::vector<Rgb> before;
+    for (const auto& p : points)
+        before.push_back(PixelAt(child, p[0], p[1]));
+
+    XSetWindowAttributes white;
+    white.override_redirect = True;
+    white.background_pixel = WhitePixel(display, DefaultScreen(display));
+    const Window cover =
+        XCreateWindow(display, DefaultRootWindow(display), 0, 0, 600, 500, 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &white);
+    XSelectInput(display, cover, StructureNotifyMask | ExposureMask);
+    XMapRaised(display, cover);
+    ASSERT_TRUE(tmxtest::x11::WaitForEvent(
+        display, [&](const XEvent& e) { return e.type == Expose && e.xexpose.window == cover; }));
+    XDestroyWindow(display, cover);
+    XSync(display, False);
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(PixelAt(child, points[i][0], points[i][1]), before[i]) << "point " << i;
 
     plugin->EditorClose();
     XDestroyWindow(display, host);

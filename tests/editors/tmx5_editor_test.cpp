@@ -185,3 +185,10 @@ TEST(Tmx5EditorReadouts, NeighboursNeverOverlapAtHeavyReduction) {
                 << " and " << reductions[column + 1] << " dB";
     }
 }
+
+// Every readout's digits are drawn whole, their top row included.
+TEST(Tmx5EditorReadouts, DigitsAreDrawnWholeAtTheTop) {
+    ReadoutInk<TSkarvelEffect> ink(590);
+    for (int column = 0; column < ReadoutInk<TSkarvelEffect>::kColumns; ++column)
+        EXPECT_TRUE(ink.FirstGlyphTopIsWhole(column)) << "column " << column + 1;
+}

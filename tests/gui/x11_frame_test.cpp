@@ -81,9 +81,26 @@ TEST_F(X11Frame, ClickReachesTheViewAndItsPaintReachesTheWindow) {
 
     EXPECT_EQ(x11::PixelAt(display, child, 10, 10), (Rgb{0, 0, 255}));
 
-    // Keys reach the view once the window has the focus.
-    XSetInputFocus(display, child, RevertToParent, CurrentTime);
+    // With the focus on the host's window, keys typed over the frame reach
+    // the host, not the view.
+    XSelectInput(display, host, StructureNotifyMask | SubstructureNotifyMask | KeyPressMask);
+    XSetInputFocus(display, host, RevertToParent, CurrentTime);
+    XSync(display, False);
+    frame->idle();
     const KeyCode a = XKeysymToKeycode(display, XK_a);
+    XTestFakeKeyEvent(display, a, True, CurrentTime);
+    XTestFakeKeyEvent(display, a, False, CurrentTime);
+    XSync(display, False);
+    EXPECT_TRUE(x11::WaitForEvent(
+        display, [&](const XEvent& e) { return e.type == KeyPress && e.xkey.window == host; }));
+    frame->idle();
+    EXPECT_EQ(view->lastKey, 0);
+
+    // Keys reach the view once the window has the focus itself (it takes
+    // them from the idle that sees the focus arrive).
+    XSetInputFocus(display, child, RevertToParent, CurrentTime);
+    XSync(display, False);
+    frame->idle();
     XTestFakeKeyEvent(display, a, True, CurrentTime);
     XTestFakeKeyEvent(display, a, False, CurrentTime);
     XSync(display, False);
