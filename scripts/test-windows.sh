@@ -6,9 +6,10 @@
 #   resources;
 # - runs under Wine (64-bit, no display) the test suites, and the Windows test
 #   host on the 64-bit DLLs: info and a chunk as the Linux build's, the chunk
-#   restored, a render compared sample for sample with the Linux build's, and
-#   each editor rendered offscreen through GDI+ by a DLL alone in a folder,
-#   compared with the cairo render;
+#   restored (and TMX-2's refused by TMX-5), a render compared sample for
+#   sample with the Linux build's, and each editor rendered offscreen through
+#   GDI+ by a DLL alone in a folder, compared with the cairo render, and the
+#   DLL there loaded by its bare name;
 # - opens TMX-2's editor in a real window on a private Xvfb, drags the
 #   threshold fader with synthesized mouse messages and reads the parameter
 #   back.
@@ -142,6 +143,7 @@ for suite in "${suites[@]}"; do
 done
 
 host=(timeout 120 "${wine[@]}" build-win64/bin/vsthost.exe)
+windows_host="$PWD/build-win64/bin/vsthost.exe"
 linux_host=(build/bin/vsthost)
 build/bin/vsthost gen-signal "$work/in6.wav" --channels 6 --seconds 4 >/dev/null
 build/bin/vsthost gen-signal "$work/in2.wav" --channels 2 --seconds 4 >/dev/null
@@ -188,7 +190,20 @@ for plugin in TMX-5 TMX-2; do
     --tolerance 16 --max-share 0.01 --max-mean 0.5)" || fail "$plugin: GDI+ editor differs: $figure"
   show "$plugin editor, GDI+ against cairo: $figure"
   passed
+
+  # Named without a folder, in that folder: the DLL there is the one loaded.
+  info="$(cd "$work/alone" && timeout 120 "${wine[@]}" "$windows_host" "$plugin.dll" info \
+    </dev/null | tr -d '\r')" || fail "$plugin: not loaded by its bare name"
+  grep -q "^plugin: *$plugin.dll$" <<<"$info" || fail "$plugin: bare name: $info"
+  passed
 done
+
+# A chunk of the other plug-in is refused: exit code 1.
+status=0
+"${host[@]}" build-win64/plugins/TMX-5.dll chunk load "$work/TMX-2-linux.chunk" </dev/null \
+  >/dev/null 2>&1 || status=$?
+[ "$status" -eq 1 ] || fail "TMX-5 answered TMX-2's chunk with exit code $status, not 1"
+passed
 
 echo "-- Wine (64-bit) with a private Xvfb: TMX-2's editor in a real window"
 exec {xvfb_fd}<> <(:)
