@@ -2,8 +2,9 @@
 # Applies the committed .clang-format to every C and C++ file git tracks (or
 # to the files given). With --check it changes nothing and fails, naming each
 # file, when a file differs from what .clang-format makes of it
-# (scripts/check-format.sh). Tables laid out by hand sit between
-# "// clang-format off" and "// clang-format on" and keep their layout.
+# (scripts/check-format.sh); the check runs on every processor. Tables laid
+# out by hand sit between "// clang-format off" and "// clang-format on" and
+# keep their layout.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,15 +24,15 @@ if [ "$check" -eq 0 ]; then
     clang-format -i --style=file "${files[@]}"
     exit 0
 fi
-differing=0
-for file in "${files[@]}"; do
-    if ! clang-format --style=file "$file" | cmp -s - "$file"; then
-        echo "not formatted: $file"
-        differing=$((differing + 1))
-    fi
-done
-if [ "$differing" -gt 0 ]; then
-    echo "$differing file(s) differ from .clang-format; scripts/format.sh formats them" >&2
+# One clang-format per file, as many at a time as there are processors.
+mapfile -t differing < <(printf '%s\0' "${files[@]}" |
+    xargs -0 -n 4 -P "$(nproc)" sh -c '
+        for file; do
+            clang-format --style=file "$file" | cmp -s - "$file" || echo "$file"
+        done' sh | LC_ALL=C sort)
+if [ "${#differing[@]}" -gt 0 ]; then
+    printf 'not formatted: %s\n' "${differing[@]}"
+    echo "${#differing[@]} file(s) differ from .clang-format; scripts/format.sh formats them" >&2
     exit 1
 fi
 echo "every file is formatted"

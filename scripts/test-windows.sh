@@ -10,10 +10,11 @@
 #   here;
 # - runs under Wine (64-bit, no display) the test suites, and the Windows test
 #   host on the 64-bit DLLs as unpacked: info and a chunk as the Linux build's,
-#   the chunk restored, a render on each code path the processor has (the
-#   probe confirming the path) compared sample for sample with the Linux
-#   build's, and each editor rendered offscreen through GDI+ (its images from
-#   the DLL alone), compared with the cairo render;
+#   the chunk restored (and TMX-2's refused by TMX-5), a render on each code
+#   path the processor has (the probe confirming the path) compared sample for
+#   sample with the Linux build's, each editor rendered offscreen through GDI+
+#   (its images from the DLL alone) compared with the cairo render, and each
+#   DLL loaded by its bare name in its folder;
 # - opens TMX-2's editor in a real window on a private Xvfb, drags the
 #   threshold fader with synthesized mouse messages and reads the parameter
 #   back; then clicks it with synthesized input (short clicks, a double click,
@@ -223,6 +224,7 @@ for cap in "${caps[@]}"; do
     fail "TMX_SIMD_PATH=${cap%%:*}: $probe, not ${cap#*:}"
   passed
 done
+windows_host="$PWD/build-win64/bin/vsthost.exe"
 build/bin/vsthost gen-signal "$work/in6.wav" --channels 6 --seconds 4 >/dev/null
 build/bin/vsthost gen-signal "$work/in2.wav" --channels 2 --seconds 4 >/dev/null
 for plugin in TMX-5 TMX-2; do
@@ -268,7 +270,20 @@ for plugin in TMX-5 TMX-2; do
     --tolerance 16 --max-share 0.01 --max-mean 0.5)" || fail "$plugin: GDI+ editor differs: $figure"
   show "$plugin editor, GDI+ against cairo: $figure"
   passed
+
+  # Named without a folder, in that folder: the DLL there is the one loaded.
+  info="$(cd "$work/win64" && timeout 120 "${wine[@]}" "$windows_host" "$plugin.dll" info \
+    </dev/null | tr -d '\r')" || fail "$plugin: not loaded by its bare name"
+  grep -q "^plugin: *$plugin.dll$" <<<"$info" || fail "$plugin: bare name: $info"
+  passed
 done
+
+# A chunk of the other plug-in is refused: exit code 1.
+status=0
+"${host[@]}" build-win64/plugins/TMX-5.dll chunk load "$work/TMX-2-linux.chunk" </dev/null \
+  >/dev/null 2>&1 || status=$?
+[ "$status" -eq 1 ] || fail "TMX-5 answered TMX-2's chunk with exit code $status, not 1"
+passed
 
 echo "-- Wine (64-bit) with a private Xvfb: TMX-2's editor in a real window"
 exec {xvfb_fd}<> <(:)

@@ -39,21 +39,8 @@ build_shipped() {
   configure build -DTMX_WERROR=ON && cmake --build build -j"$jobs"
 }
 
-# Runs a command whose output belongs on the console as well as in the log.
-# (Written to descriptor 3 itself: reopening /dev/fd/3 would truncate a
-# console that is a file.)
-shown() {
-  local output status=0
-  output="$("$@" 2>&1)" || status=$?
-  printf '%s\n' "$output"
-  printf '%s\n' "$output" >&3
-  return "$status"
-}
-
 tests_shipped() {
-  counted_ctest build 300 || return 1
-  # Figures only: silence after a loud passage against noise, per plug-in.
-  shown build/bench/effects/tmx5_denormal_bench && shown build/bench/effects/tmx2_denormal_bench
+  counted_ctest build 300
 }
 
 # Everything ctest runs (no benchmarks), at -O1 with the sanitizers.

@@ -49,18 +49,15 @@ inline double PeakOf(const std::vector<double>& v, size_t from) {
     return peak;
 }
 
-// Loads a chunk whose output slider holds 1e30 dB and plays a square wave of
-// 0.5 on every channel but the first: the slider keeps the restored value,
-// every sample stays finite and the make-up gain is at most +20 dB.
+// Puts 1e30 dB into the output slider (directly: a chunk holding it is
+// refused) and plays a square wave of 0.5 on every channel but the first: the
+// slider keeps the value, every sample stays finite and the make-up gain is at
+// most +20 dB.
 template <class Effect> void ExpectFiniteWithOutputFarOutOfRange(int outputSlider) {
     PluginHost<Effect> host;
-    std::vector<float> values(65, 0.0f);
-    values[0] = kChunkMarker;
-    values[static_cast<size_t>(outputSlider)] = 1e30f;
-    std::vector<unsigned char> chunk(values.size() * sizeof(float));
-    std::memcpy(chunk.data(), values.data(), chunk.size());
-    host.LoadChunk(chunk);
-    EXPECT_EQ(host.effect->sliders[outputSlider], 1e30f); // kept as restored
+    host.effect->sliders[outputSlider] = 1e30f;
+    host.effect->OnSlider();
+    EXPECT_EQ(host.effect->sliders[outputSlider], 1e30f); // kept
     std::vector<std::vector<double>> audio(host.effect->numChannels, Square(4800, 0.5));
     audio[0].assign(4800, 0.0);
     host.Process(audio);

@@ -2,6 +2,8 @@
 // Stereo and M/S paths and the channel link, through its AEffect. Every
 // instance here has two channels.
 #include "effects/stereo/tmx2_effect.h"
+#include "effects/surround/tmx5_effect.h" // its slider table: a chunk TMX-2 refuses
+#include "tests/effects/chunk_checks.h"
 #include "tests/effects/handover_checks.h"
 #include "tests/effects/plugin_host.h"
 
@@ -130,20 +132,31 @@ TEST_F(Tmx2, LifeCycle) {
 
 TEST_F(Tmx2, ChunkRestoresEverySlider) {
     Host host;
+    const double values[] = {-1.5, 3, 450, 6, 7.5, 0.5, -0.5, 1, 13.5, 15};
     for (int n = 1; n <= 10; ++n)
-        host.effect->sliders[n] = n * 1.5;
+        host.effect->sliders[n] = values[n - 1];
     const auto chunk = host.SaveChunk();
     ASSERT_EQ(chunk.size(), 260u);
     Host other;
     EXPECT_EQ(other.LoadChunk(chunk), 260);
     for (int n = 1; n <= 10; ++n)
-        EXPECT_EQ(other.effect->sliders[n], n * 1.5);
+        EXPECT_EQ(other.effect->sliders[n], values[n - 1]);
     EXPECT_EQ(other.effect->derived.knee, 7.5);
     EXPECT_NEAR(other.effect->derived.channelLink, 0.135, 1e-12);
     std::vector<unsigned char> tooShort(chunk.begin(), chunk.begin() + 3);
     other.effect->sliders[1] = -9;
-    EXPECT_EQ(other.LoadChunk(tooShort), 3);
+    EXPECT_EQ(other.LoadChunk(tooShort), 0);
     EXPECT_EQ(other.effect->sliders[1], -9.0);
+}
+
+TEST_F(Tmx2, ChunksSavedAtEveryExtremeLoadExactly) {
+    chunk_checks::ExpectSavedChunksLoadExactly<TSkarvelEffect>(tmx2::kEditorLayout);
+}
+
+TEST_F(Tmx2, ChunksNoSaveCouldHaveMadeAreRefused) {
+    chunk_checks::ExpectRefused<TSkarvelEffect>(
+        chunk_checks::RefusedChunks(tmx2::kSliderTable, tmx2::kEditorLayout));
+    chunk_checks::ExpectOtherEffectsChunksRefused<TSkarvelEffect>(tmx5::kSliderTable);
 }
 
 TEST_F(Tmx2, ChannelLinkExamples) {
@@ -319,21 +332,16 @@ TEST_F(Tmx2, WritersAndAudioOnTwoThreads) {
     EXPECT_TRUE(finite);
 }
 
-// A chunk may carry an "RMS/Peak Ratio" beyond 0..1 (kept in the slider as
-// restored); the detector still blends the two paths, so the divisor stays
-// positive: no sample changes sign and none grows (output gain 0 dB).
-TEST_F(Tmx2, RestoredBlendBeyondItsRangeStillDivides) {
-    Host source;
-    auto chunk = source.SaveChunk();
-    ASSERT_EQ(chunk.size(), 260u);
-    const auto put = [&](int slider, float value) {
-        std::memcpy(chunk.data() + 4 * slider, &value, 4);
-    };
-    put(1, -40.0f); // Threshold
-    put(4, 20.0f);  // Ratio
-    put(6, 3.0f);   // RMS/Peak Ratio, far beyond its range
+// With an "RMS/Peak Ratio" beyond 0..1 in its slider (no chunk brings one in,
+// so it is set directly) the detector still blends the two paths, so the
+// divisor stays positive: no sample changes sign and none grows (output gain
+// 0 dB).
+TEST_F(Tmx2, BlendBeyondItsRangeStillDivides) {
     Host host;
-    ASSERT_EQ(host.LoadChunk(chunk), 260);
+    host.effect->sliders[1] = -40.0; // Threshold
+    host.effect->sliders[4] = 20.0;  // Ratio
+    host.effect->sliders[6] = 3.0;   // RMS/Peak Ratio, far beyond its range
+    host.effect->OnSlider();
     std::vector<std::vector<double>> audio(2, std::vector<double>(48000));
     for (size_t i = 0; i < audio[0].size(); ++i) {
         const double level = (i / 4800) % 2 ? 0.05 : 1.5; // loud and quiet turns
@@ -350,10 +358,11 @@ TEST_F(Tmx2, RestoredBlendBeyondItsRangeStillDivides) {
         }
 }
 
-// A chunk may hold any value (fuzz/corpus/tmx2_chunk/fault-output-1e30-db):
-// an output of 1e30 dB would make the make-up gain infinite and every sample
-// with it, so the output level is held to its slider's range (-20 .. 20 dB).
-TEST_F(Tmx2, ChunkWithAnOutputFarOutOfRangePlaysFiniteAudio) {
+// A slider may hold a value past its range (fuzz/corpus/tmx2_chunk/fault-output-1e30-db
+// was such a chunk): an output of 1e30 dB would make the make-up gain infinite
+// and every sample with it, so the output level is held to its slider's range
+// (-20 .. 20 dB).
+TEST_F(Tmx2, OutputFarOutOfRangePlaysFiniteAudio) {
     ExpectFiniteWithOutputFarOutOfRange<TSkarvelEffect>(10);
 }
 
@@ -383,12 +392,8 @@ TEST_F(Tmx2, RestoringTheCurrentStateDuringPlaybackChangesNoSample) {
 // terminator inside the buffer the host allows and nothing written after it.
 TEST_F(Tmx2, ParameterTextsFitTheBuffersHostsAllow) {
     Host host;
-    std::vector<float> values(65, 0.0f);
-    values[0] = kChunkMarker;
-    values[tmx2::kOutput] = 1e30f; // a display of 34 characters
-    std::vector<unsigned char> chunk(values.size() * sizeof(float));
-    std::memcpy(chunk.data(), values.data(), chunk.size());
-    host.LoadChunk(chunk);
+    // A display of 34 characters; no host write or chunk brings such a value in.
+    host.effect->sliders[tmx2::kOutput] = 1e30f;
     const struct {
         int32 opcode;
         int32 index;

@@ -1,6 +1,8 @@
 // TMX-5 as a host sees it: description, parameters, life cycle, chunks, block
 // hook and audio, through its AEffect. Every instance here has six channels.
+#include "effects/stereo/tmx2_effect.h" // its slider table: a chunk TMX-5 refuses
 #include "effects/surround/tmx5_effect.h"
+#include "tests/effects/chunk_checks.h"
 #include "tests/effects/handover_checks.h"
 #include "tests/effects/plugin_host.h"
 
@@ -213,13 +215,23 @@ TEST_F(Tmx5, ChunkSaveAndRestore) {
     EXPECT_EQ(other.effect->sliders[1], 0.0);
     EXPECT_EQ(other.effect->sliders[11], 0.7);
 
-    // A wrong marker changes nothing.
+    // A wrong marker is refused and changes nothing.
     auto wrong = chunk;
     const float marker = 1000.0f;
     std::memcpy(wrong.data(), &marker, 4);
     other.effect->sliders[7] = 77.0;
-    EXPECT_EQ(other.LoadChunk(wrong), 260);
+    EXPECT_EQ(other.LoadChunk(wrong), 0);
     EXPECT_EQ(other.effect->sliders[7], 77.0);
+}
+
+TEST_F(Tmx5, ChunksSavedAtEveryExtremeLoadExactly) {
+    chunk_checks::ExpectSavedChunksLoadExactly<TSkarvelEffect>(tmx5::kEditorLayout);
+}
+
+TEST_F(Tmx5, ChunksNoSaveCouldHaveMadeAreRefused) {
+    chunk_checks::ExpectRefused<TSkarvelEffect>(
+        chunk_checks::RefusedChunks(tmx5::kSliderTable, tmx5::kEditorLayout));
+    chunk_checks::ExpectOtherEffectsChunksRefused<TSkarvelEffect>(tmx2::kSliderTable);
 }
 
 TEST_F(Tmx5, LoudSignalIsReducedByTheTableAmountOnceSettled) {
@@ -311,22 +323,19 @@ TEST_F(Tmx5, BadInputGivesDefinedOutput) {
 }
 
 TEST_F(Tmx5, SliderValuesThatBreakTheArithmeticKeepTheDetectorFinite) {
-    // Restored as they stand (a chunk carries any float), used made safe.
+    // Put into the sliders directly (a chunk holding them is refused), used
+    // made safe.
     constexpr float kFloatNaN = std::numeric_limits<float>::quiet_NaN();
     constexpr float kFloatInf = std::numeric_limits<float>::infinity();
     const float values[] = {kFloatNaN, kFloatInf, -kFloatInf, 3.4e38f,
                             -3.4e38f,  -50.0f,    0.5f,       0.0f};
     for (float v : values) {
         Host host;
-        std::vector<unsigned char> chunk(260);
-        float floats[65];
-        floats[0] = -1000.0f;
         for (int n = 1; n <= 64; ++n)
-            floats[n] = v;
-        std::memcpy(chunk.data(), floats, 260);
-        host.LoadChunk(chunk);
+            host.effect->sliders[n] = v;
+        host.effect->OnSlider();
         if (std::isnan(v)) {
-            EXPECT_TRUE(std::isnan(host.effect->sliders[8])); // kept as restored
+            EXPECT_TRUE(std::isnan(host.effect->sliders[8])); // kept
         }
         std::vector<std::vector<double>> audio(6, Square(9600, 0.5));
         host.Process(audio);
@@ -366,10 +375,11 @@ TEST_F(Tmx5, TheTableLivesInScriptMemory) {
     EXPECT_TRUE(memoryMatchesPublished());
 }
 
-// A chunk may hold any value (fuzz/corpus/tmx5_chunk/fault-output-1e30-db):
-// an output of 1e30 dB would make the make-up gain infinite and every sample
-// with it, so the output level is held to its slider's range (-20 .. 20 dB).
-TEST_F(Tmx5, ChunkWithAnOutputFarOutOfRangePlaysFiniteAudio) {
+// A slider may hold a value past its range (fuzz/corpus/tmx5_chunk/fault-output-1e30-db
+// was such a chunk): an output of 1e30 dB would make the make-up gain infinite
+// and every sample with it, so the output level is held to its slider's range
+// (-20 .. 20 dB).
+TEST_F(Tmx5, OutputFarOutOfRangePlaysFiniteAudio) {
     ExpectFiniteWithOutputFarOutOfRange<TSkarvelEffect>(14);
 }
 

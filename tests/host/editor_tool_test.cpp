@@ -8,6 +8,8 @@
 // Xlib after gtest: its macros (None, Bool, Status) break gtest's headers.
 #include "tests/support/x11_window.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -103,6 +105,27 @@ TEST_F(EditorTool, WindowWithoutAnXServerIsAnError) {
 }
 
 using tmxtest::x11::WaitForEvent;
+
+// A script that ends in a wait runs that wait before the command ends: each
+// step of it lets two idle calls pass.
+TEST_F(EditorTool, WindowMouseScriptRunsItsClosingWait) {
+    if (!tmxtest::PrivateXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    tmxtest::PrivateXvfb server;
+    std::string error;
+    ASSERT_TRUE(server.Start(&error)) << error;
+    for (int wait : {0, 12}) {
+        const std::string script = "press 40,60; release 40,60; wait " + std::to_string(wait);
+        const RunResult run =
+            RunVsthost({TMX_PLUGIN_PATH, "window", "--seconds", "60", "--mouse", script});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("mouse: wait " + std::to_string(wait) + "\n"), std::string::npos)
+            << run.output;
+        const size_t done = run.output.find("window: mouse script done after ");
+        ASSERT_NE(done, std::string::npos) << run.output;
+        const long idles = std::atol(run.output.c_str() + done + 32);
+        EXPECT_GE(idles, 2 * (2 + std::max(wait, 1))) << run.output;
+    }
+}
 
 TEST_F(EditorTool, WindowClosesWhenTheWindowManagerAsks) {
     if (!tmxtest::PrivateXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";

@@ -1,6 +1,7 @@
-// Helpers of the host tool: argument parsing, test signal, level meter,
-// planar buffers.
+// Helpers of the host tool: argument parsing, the usage text, test signal,
+// level meter, planar buffers.
 #include "command_line.h"
+#include "command_options.h"
 #include "level_meter.h"
 #include "planar_buffer.h"
 #include "test_signal.h"
@@ -9,6 +10,10 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace tmx::host {
 namespace {
@@ -54,6 +59,74 @@ TEST(CommandLine, RejectsBadInput) {
     ASSERT_TRUE(ParseCommandLine({"--block", "0"}, {"block"}, {}, &line, &error));
     long block = 0;
     EXPECT_FALSE(line.Int("block", 1, 1024, 512, &block, &error));
+}
+
+TEST(CommandLine, SaysWhatIsWrongWithAParameterSetting) {
+    const struct {
+        const char* setting;
+        const char* message;
+    } cases[] = {
+        {"0=abc", "--param 0=abc: the value 'abc' is not a number"},
+        {"0=", "--param 0=: the value '' is not a number"},
+        {"x=1", "--param x=1: the index 'x' is not a whole number"},
+        {"0.5=1", "--param 0.5=1: the index '0.5' is not a whole number"},
+        {"1", "--param wants INDEX=VALUE, got '1'"},
+        {"1=2", "--param 1=2: index must be >= 0 and value within 0..1"},
+    };
+    for (const auto& c : cases) {
+        CommandLine line;
+        std::string error;
+        EXPECT_FALSE(ParseCommandLine({"--param", c.setting}, kInfoOptions, &line, &error));
+        EXPECT_EQ(error, c.message);
+    }
+    CommandLine line;
+    std::string error;
+    EXPECT_FALSE(ParseCommandLine({"--param", "0=1"}, kGenSignalOptions, &line, &error));
+    EXPECT_EQ(error, "this command takes no --param");
+}
+
+// Each command's lines of the usage text name every option its parser takes,
+// and every command of the usage text is one of these.
+TEST(Usage, ListsEveryCommandWithEveryOption) {
+    const struct {
+        const char* command;
+        const CommandOptions& options;
+    } commands[] = {
+        {"vsthost PLUGIN.so info", kInfoOptions},     {"vsthost PLUGIN.so render", kRenderOptions},
+        {"vsthost PLUGIN.so chunk", kChunkOptions},   {"vsthost PLUGIN.so bench", kBenchOptions},
+        {"vsthost PLUGIN.so editor", kEditorOptions}, {"vsthost PLUGIN.so window", kWindowOptions},
+        {"vsthost gen-signal", kGenSignalOptions},
+    };
+    // The usage lines of each command: its own and the deeper indented ones
+    // that continue it.
+    std::vector<std::pair<std::string, std::string>> lines; // command line, its text
+    std::istringstream usage(kUsage);
+    for (std::string line; std::getline(usage, line);) {
+        if (line.rfind("  vsthost ", 0) == 0)
+            lines.push_back({line.substr(2), line});
+        else if (line.rfind("    ", 0) == 0 && !lines.empty())
+            lines.back().second += line;
+    }
+    size_t matched = 0;
+    for (const auto& command : commands) {
+        std::string text;
+        for (const auto& line : lines)
+            if (line.first.rfind(std::string(command.command) + " ", 0) == 0) {
+                text += line.second;
+                ++matched;
+            }
+        ASSERT_FALSE(text.empty()) << command.command;
+        for (const std::string& name : command.options.values)
+            EXPECT_NE(text.find("[--" + name + " "), std::string::npos)
+                << command.command << " --" << name;
+        for (const std::string& name : command.options.switches)
+            EXPECT_NE(text.find("[--" + name + "]"), std::string::npos)
+                << command.command << " --" << name;
+        EXPECT_EQ(text.find("[--param I=V ...]") != std::string::npos, command.options.params)
+            << command.command;
+    }
+    EXPECT_EQ(matched + 1, lines.size()) << kUsage; // and "vsthost --help"
+    EXPECT_NE(std::string(kUsage).find("  vsthost --help\n"), std::string::npos);
 }
 
 TEST(TestSignal, IsDeterministicDistinctPerChannelAndBelowFullScale) {

@@ -25,8 +25,10 @@ inline std::string Quote(const std::string& word) {
 
 class VsthostProcess {
   public:
-    explicit VsthostProcess(const std::vector<std::string>& words) {
-        std::string command = Quote(VSTHOST_PATH);
+    // Run in `folder` when one is given, else in the test's own.
+    explicit VsthostProcess(const std::vector<std::string>& words, const std::string& folder = "") {
+        std::string command = folder.empty() ? "" : "cd " + Quote(folder) + " && ";
+        command += Quote(VSTHOST_PATH);
         for (const auto& word : words)
             command += " " + Quote(word);
         command += " 2>&1";
@@ -54,8 +56,8 @@ class VsthostProcess {
     RunResult result_;
 };
 
-inline RunResult RunVsthost(const std::vector<std::string>& words) {
-    return VsthostProcess(words).Finish();
+inline RunResult RunVsthost(const std::vector<std::string>& words, const std::string& folder = "") {
+    return VsthostProcess(words, folder).Finish();
 }
 
 } // namespace tmx::host

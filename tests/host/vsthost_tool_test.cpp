@@ -46,6 +46,23 @@ TEST_F(VsthostTool, InfoDescribesThePlugin) {
         EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
 }
 
+// A name without a slash is the file in the current folder, as a user in the
+// plug-in's folder means it, never a library the loader's search would find.
+TEST_F(VsthostTool, TakesABareNameAsTheFileInTheCurrentFolder) {
+    const std::filesystem::path plugin(TMX_PLUGIN_PATH);
+    const std::string name = plugin.filename().string();
+    const RunResult run = RunVsthost({name, "info"}, plugin.parent_path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("plugin:       " + name + "\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("effect name:  Fake Gain\n"), std::string::npos) << run.output;
+
+    // The C library is on the loader's path but not in this folder.
+    const RunResult elsewhere = RunVsthost({"libc.so.6", "info"}, dir.string());
+    EXPECT_EQ(elsewhere.exitCode, 1) << elsewhere.output;
+    EXPECT_NE(elsewhere.output.find("vsthost: error: cannot load libc.so.6: "), std::string::npos)
+        << elsewhere.output;
+}
+
 TEST_F(VsthostTool, FailsCleanlyOnBadLibraries) {
     for (const std::string& path :
          {std::string("/nonexistent/plugin.so"), std::string(FAKE_NO_ENTRY_PATH),
@@ -71,6 +88,12 @@ TEST_F(VsthostTool, FailsCleanlyOnBadArguments) {
         const RunResult run = RunVsthost(words);
         EXPECT_EQ(run.exitCode, 1) << run.output;
     }
+    const RunResult notNumber = RunVsthost({TMX_PLUGIN_PATH, "info", "--param", "0=abc"});
+    EXPECT_EQ(notNumber.exitCode, 1);
+    EXPECT_EQ(notNumber.output, "vsthost: error: --param 0=abc: the value 'abc' is not a number\n");
+    const RunResult noParam = RunVsthost({"gen-signal", File("a.wav"), "--param", "0=1"});
+    EXPECT_EQ(noParam.exitCode, 1);
+    EXPECT_EQ(noParam.output, "vsthost: error: this command takes no --param\n");
 }
 
 TEST_F(VsthostTool, RendersThroughThePlugin) {
@@ -218,6 +241,13 @@ TEST_F(VsthostTool, ChunkSaveThenLoad) {
     EXPECT_NE(load.output.find("display \"-12.04\" label \"dB\" value 0.125000"), std::string::npos)
         << load.output;
     EXPECT_NE(load.output.find("value 0.500000"), std::string::npos) << load.output;
+
+    // A chunk the plug-in answers 0 to (this one refuses a wrong marker).
+    std::ofstream(File("wrong.chunk"), std::ios::binary) << "not a chunk of ours";
+    const RunResult refused = RunVsthost({TMX_PLUGIN_PATH, "chunk", "load", File("wrong.chunk")});
+    EXPECT_EQ(refused.exitCode, 1) << refused.output;
+    EXPECT_EQ(refused.output, "vsthost: error: the plug-in refused the chunk in " +
+                                  File("wrong.chunk") + " (19 bytes; it answered 0)\n");
 }
 
 TEST_F(VsthostTool, BenchPrintsMedian) {

@@ -25,6 +25,7 @@ constexpr int kChannels = 2;
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <random>
@@ -230,6 +231,29 @@ TEST_F(AudioPath, FloatBlocksAllocateNothingAndLockNothing) {
 
 TEST_F(AudioPath, DoubleBlocksAllocateNothingAndLockNothing) {
     ExpectSilentPath<double>();
+}
+
+// A chunk the effect refuses is refused before anything is copied: twenty of
+// 16 MB (the marker first) and one of its own size holding a NaN leave
+// nothing allocated, however large.
+TEST_F(AudioPath, RefusedChunksAllocateNothingAndLockNothing) {
+    const float marker = -1000.0f;
+    std::vector<unsigned char> huge(16u << 20, 0);
+    std::memcpy(huge.data(), &marker, sizeof marker);
+    std::vector<unsigned char> own = SavedChunk();
+    ASSERT_EQ(own.size(), 260u);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::memcpy(own.data() + 8, &nan, sizeof nan);
+    realtime::Arm();
+    vst2::intptr answers = 0;
+    for (int i = 0; i < 20; ++i)
+        answers +=
+            Dispatch(vst2::effSetChunk, 0, static_cast<vst2::intptr>(huge.size()), huge.data());
+    answers += Dispatch(vst2::effSetChunk, 0, 260, own.data());
+    const realtime::Counts counts = realtime::Disarm();
+    EXPECT_EQ(answers, 0);
+    EXPECT_EQ(counts.allocations, 0);
+    EXPECT_EQ(counts.locks, 0);
 }
 
 } // namespace

@@ -66,8 +66,7 @@ bool Bench(LoadedPlugin& plugin, const PlanarBuffer<double>& source, int blockSi
 int RunBench(const std::string& pluginPath, const std::vector<std::string>& args) {
     CommandLine line;
     std::string error;
-    if (!ParseCommandLine(args, {"seconds", "block", "rate", "runs"}, {"double"}, &line, &error))
-        return Fail(error);
+    if (!ParseCommandLine(args, kBenchOptions, &line, &error)) return Fail(error);
     if (!line.positional.empty()) return Fail("bench takes only options");
     double seconds = 0.0;
     long block = 0;

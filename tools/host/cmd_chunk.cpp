@@ -2,7 +2,8 @@
 // vsthost PLUGIN.so chunk load FILE [--program]
 //
 // The bank chunk (effGetChunk / effSetChunk with index 0) unless --program
-// asks for the one-program chunk (index 1). Files hold the raw bytes.
+// asks for the one-program chunk (index 1). Files hold the raw bytes. A chunk
+// the plug-in refuses (answers 0) is an error.
 #include "commands.h"
 #include "tool_session.h"
 
@@ -51,7 +52,7 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std:
 int RunChunk(const std::string& pluginPath, const std::vector<std::string>& args) {
     CommandLine line;
     std::string error;
-    if (!ParseCommandLine(args, {}, {"program"}, &line, &error)) return Fail(error);
+    if (!ParseCommandLine(args, kChunkOptions, &line, &error)) return Fail(error);
     if (line.positional.size() != 2 ||
         (line.positional[0] != "save" && line.positional[0] != "load"))
         return Fail("chunk wants 'save FILE' or 'load FILE'");
@@ -76,6 +77,9 @@ int RunChunk(const std::string& pluginPath, const std::vector<std::string>& args
     std::vector<uint8_t> bytes;
     if (!ReadBytes(file, &bytes, &error)) return Fail(error);
     const vst2::intptr answer = plugin->SetChunk(bytes, program);
+    if (answer == 0)
+        return Fail("the plug-in refused the chunk in " + file + " (" +
+                    std::to_string(bytes.size()) + " bytes; it answered 0)");
     std::printf("loaded %zu bytes (%s chunk) from %s, plug-in answered %ld\n", bytes.size(),
                 program ? "program" : "bank", file.c_str(), static_cast<long>(answer));
     PrintParameters(*plugin);

@@ -39,7 +39,7 @@ bool SendMouse(LoadedPlugin& plugin, const MouseStep& step) {
 int RunEditor(const std::string& pluginPath, const std::vector<std::string>& args) {
     CommandLine line;
     std::string error;
-    if (!ParseCommandLine(args, {"redraws", "mouse"}, {}, &line, &error)) return Fail(error);
+    if (!ParseCommandLine(args, kEditorOptions, &line, &error)) return Fail(error);
     if (line.positional.size() != 1) return Fail("editor wants one output file: OUT.png");
     const std::string outPath = line.positional[0];
     long redraws = 0;

@@ -11,8 +11,7 @@ namespace tmx::host {
 int RunGenSignal(const std::vector<std::string>& args) {
     CommandLine line;
     std::string error;
-    if (!ParseCommandLine(args, {"channels", "seconds", "rate"}, {}, &line, &error))
-        return Fail(error);
+    if (!ParseCommandLine(args, kGenSignalOptions, &line, &error)) return Fail(error);
     if (line.positional.size() != 1) return Fail("gen-signal wants OUT.wav");
     long channels = 0;
     long rate = 0;

@@ -7,7 +7,7 @@ namespace tmx::host {
 int RunInfo(const std::string& pluginPath, const std::vector<std::string>& args) {
     CommandLine line;
     std::string error;
-    if (!ParseCommandLine(args, {"rate", "block"}, {}, &line, &error)) return Fail(error);
+    if (!ParseCommandLine(args, kInfoOptions, &line, &error)) return Fail(error);
     if (!line.positional.empty()) return Fail("info takes no further words");
     double rate = 0.0;
     long block = 0;

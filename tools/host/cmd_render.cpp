@@ -67,7 +67,7 @@ void PrintLevels(const char* direction, const PlanarBuffer<double>& audio) {
 int RunRender(const std::string& pluginPath, const std::vector<std::string>& args) {
     CommandLine line;
     std::string error;
-    if (!ParseCommandLine(args, {"block"}, {"double", "remix"}, &line, &error)) return Fail(error);
+    if (!ParseCommandLine(args, kRenderOptions, &line, &error)) return Fail(error);
     if (line.positional.size() != 2) return Fail("render wants IN.wav OUT.wav");
     long block = 0;
     if (!line.Int("block", 1, 65536, 512, &block, &error)) return Fail(error);

@@ -6,8 +6,8 @@
 // passed (0: no limit) or the process gets SIGINT/SIGTERM. Then effEditClose
 // before the window goes. A mouse script is sent to the editor's window as
 // the window system's own events, one step every kStepMs and two idle calls
-// (wait N: N steps); when it has run, the parameters are printed and the
-// command ends.
+// (wait N: N steps); once the last step has had its time, the parameters are
+// printed and the command ends.
 #include "commands.h"
 #include "host_window.h"
 #include "mouse_script.h"
@@ -36,7 +36,7 @@ extern "C" void RequestStop(int) {
 int RunWindow(const std::string& pluginPath, const std::vector<std::string>& args) {
     CommandLine line;
     std::string error;
-    if (!ParseCommandLine(args, {"seconds", "mouse"}, {}, &line, &error)) return Fail(error);
+    if (!ParseCommandLine(args, kWindowOptions, &line, &error)) return Fail(error);
     if (!line.positional.empty()) return Fail("window takes no further words");
     double seconds = 0.0;
     if (!line.Real("seconds", 0.0, 1e6, 0.0, &seconds, &error)) return Fail(error);
@@ -81,7 +81,15 @@ int RunWindow(const std::string& pluginPath, const std::vector<std::string>& arg
             reason = "stopped by signal";
             break;
         }
-        if (stepIndex < script.size() && now >= nextStep && idles >= idlesForStep) {
+        const bool stepDue = now >= nextStep && idles >= idlesForStep;
+        if (!script.empty() && stepIndex == script.size() && stepDue) {
+            // The last step has had its time (a closing wait its N steps).
+            PrintParameters(*plugin);
+            std::fflush(stdout);
+            reason = "mouse script done";
+            break;
+        }
+        if (stepIndex < script.size() && stepDue) {
             const MouseStep& step = script[stepIndex++];
             std::printf("mouse: %s\n", DescribeMouseStep(step).c_str());
             if (step.kind != MouseStep::kWait && !window->SendMouse(step)) {
@@ -95,14 +103,6 @@ int RunWindow(const std::string& pluginPath, const std::vector<std::string>& arg
             // also waits for two of them per 40 ms, so that the plug-in
             // redraws (and reads the mouse) in between.
             idlesForStep = idles + 2 * steps;
-            if (stepIndex == script.size()) {
-                window->HandleEvents(); // the last step reaches the editor first
-                plugin->EditorIdle();
-                PrintParameters(*plugin);
-                std::fflush(stdout);
-                reason = "mouse script done";
-                break;
-            }
             std::fflush(stdout);
         }
         if (now >= nextIdle) {

@@ -30,11 +30,20 @@ namespace {
 
 bool ParseParamSetting(const std::string& text, ParamSetting* out, std::string* error) {
     const size_t equals = text.find('=');
+    if (equals == std::string::npos) {
+        *error = "--param wants INDEX=VALUE, got '" + text + "'";
+        return false;
+    }
+    const std::string indexText = text.substr(0, equals);
+    const std::string valueText = text.substr(equals + 1);
     long index = 0;
     double value = 0.0;
-    if (equals == std::string::npos || !ParseLong(text.substr(0, equals), &index) ||
-        !ParseReal(text.substr(equals + 1), &value)) {
-        *error = "--param wants INDEX=VALUE, got '" + text + "'";
+    if (!ParseLong(indexText, &index)) {
+        *error = "--param " + text + ": the index '" + indexText + "' is not a whole number";
+        return false;
+    }
+    if (!ParseReal(valueText, &value)) {
+        *error = "--param " + text + ": the value '" + valueText + "' is not a number";
         return false;
     }
     if (index < 0 || index > 1000000 || value < 0.0 || value > 1.0) {
@@ -79,6 +88,16 @@ bool ParseCommandLine(const std::vector<std::string>& args,
         } else {
             out->options[name] = value;
         }
+    }
+    return true;
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, const CommandOptions& options,
+                      CommandLine* out, std::string* error) {
+    if (!ParseCommandLine(args, options.values, options.switches, out, error)) return false;
+    if (!options.params && !out->params.empty()) {
+        *error = "this command takes no --param";
+        return false;
     }
     return true;
 }

@@ -3,6 +3,8 @@
 // missing values and malformed numbers are errors, reported by message.
 #pragma once
 
+#include "command_options.h"
+
 #include <map>
 #include <set>
 #include <string>
@@ -35,6 +37,10 @@ bool ParseCommandLine(const std::vector<std::string>& args,
                       const std::set<std::string>& valueOptions,
                       const std::set<std::string>& flagOptions, CommandLine* out,
                       std::string* error);
+// The same with a command's sets; "--param" is unknown to a command that
+// takes none.
+bool ParseCommandLine(const std::vector<std::string>& args, const CommandOptions& options,
+                      CommandLine* out, std::string* error);
 
 bool ParseLong(const std::string& text, long* out);
 bool ParseReal(const std::string& text, double* out);

@@ -10,7 +10,10 @@ bool PluginLibrary::Open(const std::string& path, std::string* error) {
     // Libraries stay mapped after dlclose, as many hosts keep them: a plug-in's
     // process-wide state lives once per process, and leak reports can still
     // name the library's code.
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    // A name without a slash is a file in the current folder, as a user
+    // typing it means: dlopen itself would search the library path instead.
+    const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (handle == nullptr) {
         if (error != nullptr) {
             const char* why = dlerror();

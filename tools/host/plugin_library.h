@@ -33,8 +33,10 @@ class PluginLibrary {
         return *this;
     }
 
-    // Opens path and finds the entry point. On failure answers false, leaves
-    // nothing open and puts the reason into *error (when error is not null).
+    // Opens path and finds the entry point; a bare name (no folder) is the
+    // file in the current folder, never one the loader's search finds. On
+    // failure answers false, leaves nothing open and puts the reason into
+    // *error (when error is not null).
     bool Open(const std::string& path, std::string* error);
     void Close();
 

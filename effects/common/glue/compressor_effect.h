@@ -1,6 +1,7 @@
 // The effect class both compressors are built on: the members they share and
 // the hooks whose bodies are the same for both (OnOpen, OnInit, OnSlider,
-// UpdateParameters, OnBlock's hand-over step, OnSerialize). Each effect
+// UpdateParameters, OnBlock's hand-over step, OnSerialize, and LoadChunk's
+// check of the chunk, chunk_check.h). Each effect
 // derives from CompressorEffect<itself, its policy> and passes its tables to
 // the constructor. The policy is a small type of static members through which
 // this class reaches what differs between the effects:
@@ -32,6 +33,7 @@
 #include "effects/common/dsp/detector_frame.h"
 #include "effects/common/editor/editor_steps.h"
 #include "effects/common/editor/script_widgets.h"
+#include "effects/common/glue/chunk_check.h"
 #include "effects/common/glue/compressor_handover.h"
 #include "effects/common/glue/deferred_builds.h"
 #include "effects/common/glue/effect_hooks.h"
@@ -100,6 +102,7 @@ class CompressorEffect : public TSkarvel,
                          public CScriptWidgets<Effect>,
                          private DeferredBuildClient {
     const CompressorTables& tables;
+    const ChunkBounds chunkBounds; // what a chunk this effect saved can hold
 
   public:
     static constexpr int Channels = Policy::kChannels;
@@ -108,7 +111,10 @@ class CompressorEffect : public TSkarvel,
     using DerivedValues = typename Policy::Derived;
 
     explicit CompressorEffect(const CompressorTables& tablesIn)
-        : tables(tablesIn), hand(Settings()) {
+        : tables(tablesIn),
+          chunkBounds(MakeChunkBounds(tables.sliders, tables.sliderCount, Policy::kLayout.faders,
+                                      Policy::kLayout.kFaders)),
+          hand(Settings()) {
         vendorString = "Quarry Lights";
         vendorVersion = 1002;
         numChannels = Channels;
@@ -188,6 +194,13 @@ class CompressorEffect : public TSkarvel,
     }
 
     void OnSerialize() override { RunSerializeHook(*this, serializeIndex); }
+
+    // A chunk that no save of this effect could have made is refused before
+    // anything changes: the answer is 0 and every slider keeps its value.
+    int32_t LoadChunk(const void* data, int32_t byteSize, bool isPreset) override {
+        if (!ChunkCouldBeOurs(data, byteSize, chunkBounds)) return 0;
+        return TSkarvel::LoadChunk(data, byteSize, isPreset);
+    }
 
     // Recomputes every derived value and the gain table from the sliders and
     // publishes them to the audio thread. Any thread but the audio thread.

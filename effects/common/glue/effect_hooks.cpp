@@ -103,7 +103,8 @@ void RunBlockHook(TSkarvel& effect, EnvironmentVariables& env, BlockVariables& b
 
 void RunSerializeHook(TSkarvel& effect, double& serializeIndex) {
     CSkarvelFile& record = effect.ChunkRecord();
-    for (serializeIndex = 1.0; serializeIndex <= 64.0; serializeIndex = serializeIndex + 1.0) {
+    for (serializeIndex = 1.0; serializeIndex <= kSerializedSliders;
+         serializeIndex = serializeIndex + 1.0) {
         const int32_t number = ScriptToInt(serializeIndex) & 0x7F;
         record.TransferValue(effect.sliders[number]);
     }

@@ -91,6 +91,9 @@ using WallClock = double (*)();
 void RunBlockHook(TSkarvel& effect, EnvironmentVariables& env, BlockVariables& block,
                   WallClock clock = WallClockSeconds);
 
+// The sliders a state chunk holds, 1 to this, after the marker.
+constexpr int32_t kSerializedSliders = 64;
+
 // The serialise hook: moves sliders 1 to 64 through chunk record 0 in the
 // record's direction; leaves serializeIndex at 65.
 void RunSerializeHook(TSkarvel& effect, double& serializeIndex);
