@@ -14,7 +14,7 @@ namespace tmx2 {
 // Mode label images 2 "lr.png" (Stereo) and 3 "ms.png" (M/S).
 void TSkarvelEffect::OnGfx() {
     tmx::RunWidgets(*this, kEditorLayout);
-    const double channelProcessing = RecomputeAfterEdits(&Derived::channelProcessing);
+    const double channelProcessing = RecomputeAfterEdits(kChannelProcessing);
     const int mode = ScriptTrue(channelProcessing) ? 1 : 0;
     tmx::DrawMeters(*this, kEditorLayout, mode);
     tmx::DrawLabelAndBuildText(*this, kEditorLayout, mode);

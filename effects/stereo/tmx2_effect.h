@@ -47,12 +47,13 @@ struct Settings {
     double channelProcessing = 0.0;
     double channelLink = 0.0;
     double channelLinkComplement = 1.0;
-    tmx::GainTableStorage table{kTableSize};
+    tmx::GainTableKey tableKey; // the zero key: a table of 1
+    double tableScale = 100.0;
 
     Settings(); // pass-through: table all 1, peak path only, unit gain
 };
 
-// Derived values, written by UpdateParameters under hand.writers.
+// Derived values, made with every settings set.
 struct Derived : tmx::CompressorValues {
     double threshold;
     double outputGain;
@@ -90,7 +91,6 @@ struct Policy {
 class TSkarvelEffect : public tmx::CompressorEffect<TSkarvelEffect, Policy> {
   public:
     TSkarvelEffect();
-    ~TSkarvelEffect() override { StopDeferredBuilds(); }
 
     void OnSample() override;
     void OnGfx() override; // the editor (tmx2_editor.cpp), editor's thread

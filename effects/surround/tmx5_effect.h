@@ -55,12 +55,13 @@ struct Settings {
     tmx::DetectorSettings<kChannels> detector; // per channel, from its group
     double outputGain[kChannels];              // per channel, from its group
     double channelMode = 0.0;
-    tmx::GainTableStorage table{kTableSize};
+    tmx::GainTableKey tableKey; // the zero key: a table of 1
+    double tableScale = 100.0;
 
     Settings(); // pass-through: table all 1, peak path only, unit gains
 };
 
-// Derived values, written by UpdateParameters under hand.writers.
+// Derived values, made with every settings set.
 struct Derived : tmx::CompressorValues {
     double inverseThreshold[kGroups];
     double outputGain[kGroups];
@@ -97,7 +98,6 @@ struct Policy {
 class TSkarvelEffect : public tmx::CompressorEffect<TSkarvelEffect, Policy> {
   public:
     TSkarvelEffect();
-    ~TSkarvelEffect() override { StopDeferredBuilds(); }
 
     void OnSample() override;
     void OnGfx() override; // the editor (tmx5_editor.cpp), editor's thread
