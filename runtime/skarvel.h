@@ -3,10 +3,9 @@
 // its hook table. A plug-in's TSkarvelEffect derives from TSkarvel and
 // overrides the hooks it uses.
 //
-// Threads: OnBlock/OnSample run on the host's audio thread; OnGfx, OnIdle and
-// the mouse fields belong to the editor's thread; OnSlider runs on whichever
-// thread sets a parameter or restores state. Slider values are SharedDouble so
-// that those threads may read and write them without a data race.
+// Threads: see docs/threads.md. OnBlock/OnSample run on the host's audio
+// thread; OnGfx, OnIdle and the mouse fields belong to the editor's thread;
+// OnSlider runs on whichever thread sets a parameter or restores state.
 #pragma once
 
 #include "runtime/font_table.h"

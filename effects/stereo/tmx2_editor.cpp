@@ -3,7 +3,8 @@
 // table (tmx2_layout.h) and all drawn on every redraw by OnGfx on the
 // editor's thread.
 //
-// Threads: as the TMX-5 editor (effects/surround/tmx5_editor.cpp).
+// Threads: see docs/threads.md; as the TMX-5 editor
+// (effects/surround/tmx5_editor.cpp).
 #include "effects/common/editor/editor_steps.h"
 #include "effects/stereo/tmx2_effect.h"
 #include "effects/stereo/tmx2_layout.h"

@@ -3,7 +3,7 @@
 // that mixes the detector inputs, one gain table over the absolute level with
 // the threshold built in, and one output gain.
 //
-// Threads: as every compressor (effects/common/glue/compressor_effect.h).
+// Threads: see docs/threads.md.
 #pragma once
 
 #include "effects/common/glue/compressor_effect.h"

@@ -3,7 +3,7 @@
 // (L/R, C, LFE, Ls/Rs) with their own thresholds and output gains, and the
 // "SMPTE ITU" / "FILM" channel orders.
 //
-// Threads: as every compressor (effects/common/glue/compressor_effect.h).
+// Threads: see docs/threads.md.
 #pragma once
 
 #include "effects/common/glue/compressor_effect.h"

@@ -196,7 +196,8 @@ struct GainTableStorage {
 // more than clearing what was computed for the last one, and a signal that
 // reads a few hundred of 39000 entries pays for those alone.
 //
-// Threads: the audio thread only (it is part of the state the detector owns).
+// Threads: the audio thread only (it is part of the state the detector owns;
+// see docs/threads.md).
 // Allocated once, at construction; nothing here allocates, locks or calls
 // the system afterwards.
 class LazyGainTable {
