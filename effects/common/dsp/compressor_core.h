@@ -19,6 +19,17 @@
 #include <memory>
 #include <vector>
 
+// A branch that is rarely taken (the first read of a table entry): the
+// compiler keeps its code, and what it must save around a call, off the
+// common path.
+#if defined(__GNUC__)
+#define TMX_UNLIKELY(condition) __builtin_expect(!!(condition), 0)
+#define TMX_COLD __attribute__((noinline, cold))
+#else
+#define TMX_UNLIKELY(condition) (condition)
+#define TMX_COLD __declspec(noinline)
+#endif
+
 namespace tmx {
 
 // Largest divisor a table entry may hold (3000 dB of reduction). Only values
@@ -155,7 +166,7 @@ struct GainTableView {
 // The slow path of a read: computes entries i and i + 1 of `table` where they
 // are missing (nothing for a null table). Out of line, built once, so that
 // every instruction set's detector gets the same values.
-void FillGainEntries(LazyGainTable* table, int32_t i);
+TMX_COLD void FillGainEntries(LazyGainTable* table, int32_t i);
 
 // Interpolated divisor for |level| * inverseThreshold; levels at or below
 // entry 1, and NaN, read entry 1; levels beyond the table read its last entry.
@@ -171,7 +182,7 @@ inline double LookupGain(double level, double inverseThreshold, const GainTableV
     else
         v = 1.0; // also a NaN
     const double* pair = table.entries + i;
-    if (pair[0] == 0.0 || pair[1] == 0.0) FillGainEntries(table.lazy, i);
+    if (TMX_UNLIKELY(pair[0] == 0.0 || pair[1] == 0.0)) FillGainEntries(table.lazy, i);
     const double a = pair[0];
     const double b = pair[1];
     return a + (v - static_cast<double>(i)) * (b - a);
