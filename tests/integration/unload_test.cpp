@@ -9,6 +9,9 @@
 
 #include <dirent.h>
 #include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -28,12 +31,35 @@ int ThreadCount() {
 
 using Entry = vst2::AEffect* (*)(vst2::HostCallback);
 
+// Keeps every library loaded now but `plugin` loaded for good: the system
+// libraries a plug-in brings along (cairo, fontconfig, X11, ...) stay, as in
+// a host that links them itself, so that what they keep for the life of the
+// process is still named (and suppressed) in leak reports, while the plug-in
+// itself unloads.
+void PinLibrariesBesides(const char* plugin) {
+    struct Names {
+        const char* plugin;
+        std::vector<std::string> others;
+    } names{plugin, {}};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* n = static_cast<Names*>(data);
+            if (info->dlpi_name && info->dlpi_name[0] && std::strcmp(info->dlpi_name, n->plugin))
+                n->others.push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names.others)
+        dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 // Opens, plays and closes two instances of the library at `path`; answers the
 // thread count seen while both played.
 int UseLibrary(const char* path) {
     void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
     EXPECT_NE(library, nullptr) << dlerror();
     if (!library) return -1;
+    PinLibrariesBesides(path);
     const auto entry = reinterpret_cast<Entry>(dlsym(library, "VSTPluginMain"));
     EXPECT_NE(entry, nullptr);
     int playing = -1;
