@@ -9,8 +9,9 @@
 //   restore  a saved chunk restored between process calls;
 // each as median, 99.9th percentile and worst of one call (target: worst under
 // 20 us, 99.9% under 5 us on a quiet core), next to the same clock read
-// around nothing, which shows what the machine's scheduling adds (the thread
-// here has no real-time priority). Then what one instance costs to make
+// around nothing and around a fixed computation of about a write's length,
+// which show what the machine's scheduling adds (the thread here has no
+// real-time priority). Then what one instance costs to make
 // ready (entry point, open, rate, block size, resume) in time and in bytes
 // allocated. Figures only, nothing is gated.
 #include "tests/support/quiet_host.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -53,12 +55,17 @@ double Micros(Clock::time_point from, Clock::time_point to) {
 // Times of one kind of call, per parameter (index numParams: all together).
 struct Timings {
     std::vector<std::vector<double>> micros;
-    // Room for every time up front: the inside-process times are stored on
-    // the audio thread, which must not allocate.
+    // Room for every time up front, its pages touched: storing a time must
+    // neither allocate nor fault a page in (the inside-process times are
+    // stored on the audio thread).
     explicit Timings(int parameters) : micros(static_cast<size_t>(parameters) + 1) {
         for (auto& m : micros)
-            m.reserve(kWritesPerParameter + 64);
-        micros.back().reserve(static_cast<size_t>(parameters) * (kWritesPerParameter + 64));
+            Prepare(m, kWritesPerParameter + 64);
+        Prepare(micros.back(), static_cast<size_t>(parameters) * (kWritesPerParameter + 64));
+    }
+    static void Prepare(std::vector<double>& m, size_t count) {
+        m.assign(count, 0.0);
+        m.clear();
     }
     void Add(int parameter, double us) {
         micros[static_cast<size_t>(parameter)].push_back(us);
@@ -135,6 +142,26 @@ vst2::AEffect* MakeReady(vst2::HostCallback host) {
     return record;
 }
 
+// The same clock read around a computation that always takes the same work
+// (sixteen powers and exponentials, about as long as a write): what remains
+// in its tail is the machine's (interrupts, another guest on the core).
+std::vector<double> FixedComputation(size_t count) {
+    std::vector<double> micros;
+    Timings::Prepare(micros, count);
+    double x = 0.1, kept = 0.0;
+    for (size_t n = 0; n < count; ++n) {
+        const auto start = Clock::now();
+        double sum = 0.0;
+        for (int k = 0; k < 16; ++k)
+            sum += std::pow(10.0, (x + k) / 20.0) + std::exp(-1.0 / (x + k));
+        kept += sum; // used below, so the work stays
+        x += 1e-6;
+        micros.push_back(Micros(start, Clock::now()));
+    }
+    if (kept < 0.0) micros.clear(); // never: the sums are positive
+    return micros;
+}
+
 size_t AllocatedBytes() {
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
@@ -177,7 +204,7 @@ int main() {
     // Between process calls, on the thread that processes.
     Timings between(record->numParams);
     std::vector<double> restores, nothing;
-    nothing.reserve(static_cast<size_t>(record->numParams) * kWritesPerParameter);
+    Timings::Prepare(nothing, static_cast<size_t>(record->numParams) * kWritesPerParameter);
     std::vector<unsigned char> copy = chunk;
     for (unsigned n = 0; n < kWritesPerParameter; ++n) {
         for (int i = 0; i < record->numParams; ++i) {
@@ -201,6 +228,8 @@ int main() {
     PrintTable("setParameter between process calls, host answering 0", record, between);
     PrintLine("chunk restore between process calls", restores);
     PrintLine("nothing (clock and scheduling noise)", nothing);
+    PrintLine("a fixed computation of about a write's length (the machine's own tail)",
+              FixedComputation(static_cast<size_t>(record->numParams) * kWritesPerParameter));
 
     // Inside process, with another thread writing and restoring meanwhile.
     Timings inside(record->numParams);
