@@ -90,9 +90,6 @@ void Process(CVeST* adapter, Sample** inputs, Sample** outputs, int32_t frames,
              ChannelCount& channelCount) {
     TSkarvel* effect = VeSTGetEffect(adapter);
     if (!effect) return;
-    // What the host calls from inside this call (a parameter write from its
-    // time-info answer, say) sees the effect's audio-thread mark.
-    const TSkarvel::AudioThreadScope mark(*effect);
     const int32_t channels = channelCount.Get(effect);
     effect->OnBlock();
     if (frames <= 0 || channels <= 0 || !BuffersPresent(inputs, outputs, channels)) return;

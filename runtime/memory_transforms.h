@@ -5,7 +5,7 @@
 // Size rule (MemFft, MemMdct): a size below 2 is rejected; otherwise the block
 // length is the largest power of two 2^L <= size (100 gives 64).
 //
-// Threads: like CSkarvelMemory::Cell, which may make a page, each call is for
+// Threads (see docs/threads.md): like CSkarvelMemory::Cell, which may make a page, each call is for
 // one thread at a time per memory object; requests on different memory objects
 // may run concurrently. The MDCT setups are cached process-wide (one per length,
 // filled safely from any thread, never freed); each MDCT request works in its own

@@ -70,9 +70,7 @@ void CSkarvelDescription::SetParameter(int32_t index, double value) {
     // Nearest multiple of the step counted from zero, half-way going up.
     const double quantised =
         def->step > 0.0 ? std::floor((v + 0.5 * def->step) / def->step) * def->step : v;
-    const double delta = quantised - sliders[def->number];
-    if (delta > -0.00001 && delta < 0.00001) return;
-    sliders[def->number] = quantised;
+    if (!sliders[def->number].StoreUnlessNear(quantised, 0.00001)) return;
     if (def->bound) *def->bound = quantised;
     OnSlider();
 }

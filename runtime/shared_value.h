@@ -16,6 +16,18 @@ class SharedDouble {
     }
     operator double() const { return Get(); }
     double Get() const { return value.load(std::memory_order_relaxed); }
+    // Stores v unless the value lies within `tolerance` of it either way, the
+    // test and the store as one step, so that of two writes that overlap the
+    // one stored last is never lost to the other's test. Answers whether it
+    // stored.
+    bool StoreUnlessNear(double v, double tolerance) {
+        double current = value.load(std::memory_order_relaxed);
+        do {
+            const double delta = v - current;
+            if (delta > -tolerance && delta < tolerance) return false;
+        } while (!value.compare_exchange_weak(current, v, std::memory_order_relaxed));
+        return true;
+    }
 
   private:
     std::atomic<double> value;

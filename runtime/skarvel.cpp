@@ -9,6 +9,11 @@
 
 TSkarvel::TSkarvel() {
     FftEnsureInit();
+    // Room for a chunk of the marker and every slider in both buffers, so
+    // that saving and restoring such a chunk allocates nothing (the buffers
+    // swap on each restore).
+    incomingChunk.reserve(kChunkCapacity);
+    ChunkRecord().data.reserve(kChunkCapacity);
 }
 
 // Layers tear themselves down in reverse order: images (releasing bitmaps),

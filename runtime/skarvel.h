@@ -3,10 +3,9 @@
 // its hook table. A plug-in's TSkarvelEffect derives from TSkarvel and
 // overrides the hooks it uses.
 //
-// Threads: OnBlock/OnSample run on the host's audio thread; OnGfx, OnIdle and
-// the mouse fields belong to the editor's thread; OnSlider runs on whichever
-// thread sets a parameter or restores state. Slider values are SharedDouble so
-// that those threads may read and write them without a data race.
+// Threads: see docs/threads.md. OnBlock/OnSample run on the host's audio
+// thread; OnGfx, OnIdle and the mouse fields belong to the editor's thread;
+// OnSlider runs on whichever thread sets a parameter or restores state.
 #pragma once
 
 #include "runtime/font_table.h"
@@ -18,12 +17,10 @@
 #include "runtime/slider_def.h"
 #include "runtime/string_tables.h"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 class CVeST;
@@ -34,30 +31,6 @@ constexpr int32_t kSampleCount = 64;
 class CSkarvelVeST : public CSkarvelMemory {
   public:
     CVeST* adapter = nullptr; // set by the entry point once the adapter exists
-
-    // Whether the calling thread is inside one of this effect's process calls:
-    // hooks that would do heavy work or wait for a lock defer it instead.
-    bool OnAudioThread() const {
-        return audioThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
-    }
-    // Marks the calling thread as inside a process call for the scope's life.
-    class AudioThreadScope {
-      public:
-        explicit AudioThreadScope(CSkarvelVeST& effectIn) : effect(effectIn) {
-            effect.audioThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
-        }
-        ~AudioThreadScope() {
-            effect.audioThread.store(std::thread::id(), std::memory_order_relaxed);
-        }
-        AudioThreadScope(const AudioThreadScope&) = delete;
-        AudioThreadScope& operator=(const AudioThreadScope&) = delete;
-
-      private:
-        CSkarvelVeST& effect;
-    };
-
-  private:
-    std::atomic<std::thread::id> audioThread{};
 };
 
 class CSkarvelSliders : public CSkarvelVeST {
@@ -180,6 +153,7 @@ class TSkarvel : public CSkarvelMouse {
     int32_t initCount = 0;
 
   private:
+    static constexpr size_t kChunkCapacity = 1 + kSliderCount; // floats
     std::vector<float> incomingChunk; // LoadChunk's copy of the host's bytes
 };
 

@@ -3,9 +3,12 @@
 // A page is made zero-filled on first touch and stays at its address until
 // FreeAll(), so a reference returned by Cell() stays valid until then.
 //
+// The page directory itself is made at the first Cell() (512 KB on 64-bit
+// targets), so an effect that never touches script memory pays nothing for it.
+//
 // Threads: Cell() may create a page and so is for one thread at a time per
-// object. FindPage() never creates anything: a reader that only looks at pages
-// it knows exist (made earlier by the writer, before a hand-over) is cheap.
+// object (see docs/threads.md). FindPage() never creates anything: a reader that only looks at
+// pages it knows exist (made earlier by the writer, before a hand-over) is cheap.
 #pragma once
 
 #include <cstdint>
@@ -29,17 +32,20 @@ class CSkarvelMemory {
 
     // The page holding index, or null when it was never touched.
     double* FindPage(int32_t index) const {
+        if (!pages) return nullptr;
         return pages[static_cast<uint32_t>(index >> kPageShift) & (kPageCount - 1)];
     }
     bool HasPage(int32_t pageNumber) const;
     int32_t PageCount() const { return pageCount; }
 
-    // Frees every page (the default open hook and the teardown).
+    // Frees every page and the directory (the default open hook and the
+    // teardown).
     void FreeAll();
 
   protected:
     // Direct page table: one slot per possible page number, so a look-up of an
-    // existing page is one load instead of an ordered-map search.
+    // existing page is one load instead of an ordered-map search; null until
+    // the first Cell().
     std::unique_ptr<double*[]> pages;
     int32_t pageCount = 0;
     double fallbackCell = 0.0;

@@ -3,7 +3,8 @@
 // table (tmx2_layout.h) and all drawn on every redraw by OnGfx on the
 // editor's thread.
 //
-// Threads: as the TMX-5 editor (effects/surround/tmx5_editor.cpp).
+// Threads: see docs/threads.md; as the TMX-5 editor
+// (effects/surround/tmx5_editor.cpp).
 #include "effects/common/editor/editor_steps.h"
 #include "effects/stereo/tmx2_effect.h"
 #include "effects/stereo/tmx2_layout.h"
@@ -14,7 +15,7 @@ namespace tmx2 {
 // Mode label images 2 "lr.png" (Stereo) and 3 "ms.png" (M/S).
 void TSkarvelEffect::OnGfx() {
     tmx::RunWidgets(*this, kEditorLayout);
-    const double channelProcessing = RecomputeAfterEdits(&Derived::channelProcessing);
+    const double channelProcessing = RecomputeAfterEdits(kChannelProcessing);
     const int mode = ScriptTrue(channelProcessing) ? 1 : 0;
     tmx::DrawMeters(*this, kEditorLayout, mode);
     tmx::DrawLabelAndBuildText(*this, kEditorLayout, mode);

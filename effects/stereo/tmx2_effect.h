@@ -3,7 +3,7 @@
 // that mixes the detector inputs, one gain table over the absolute level with
 // the threshold built in, and one output gain.
 //
-// Threads: as every compressor (effects/common/glue/compressor_effect.h).
+// Threads: see docs/threads.md.
 #pragma once
 
 #include "effects/common/glue/compressor_effect.h"
@@ -33,12 +33,13 @@ struct Settings {
     double channelProcessing = 0.0;
     double channelLink = 0.0;
     double channelLinkComplement = 1.0;
-    tmx::GainTableStorage table{kTableSize};
+    tmx::GainTableKey tableKey; // the zero key: a table of 1
+    double tableScale = 100.0;
 
     Settings(); // pass-through: table all 1, peak path only, unit gain
 };
 
-// Derived values, written by UpdateParameters under hand.writers.
+// Derived values, made with every settings set.
 struct Derived : tmx::CompressorValues {
     double threshold;
     double outputGain;
@@ -76,7 +77,6 @@ struct Policy {
 class TSkarvelEffect : public tmx::CompressorEffect<TSkarvelEffect, Policy> {
   public:
     TSkarvelEffect();
-    ~TSkarvelEffect() override { StopDeferredBuilds(); }
 
     void OnSample() override;
     void OnGfx() override; // the editor (tmx2_editor.cpp), editor's thread

@@ -4,11 +4,8 @@
 // layout table (tmx5_layout.h) and all drawn on every redraw by OnGfx on the
 // editor's thread.
 //
-// Threads: faders and the toggle box write their slider under hand.writers
-// (effects/common/editor/editor_steps.h); after a drag or a flip the settings are
-// recomputed and published once, after all widgets, through the same
-// hand-over as a host write. The meters read what the audio thread published
-// at its last block boundary.
+// Threads: see docs/threads.md. After a drag or a flip the settings are
+// recomputed and published once, after all widgets, as a host write does.
 #include "effects/common/editor/editor_steps.h"
 #include "effects/surround/tmx5_effect.h"
 #include "effects/surround/tmx5_layout.h"
@@ -19,7 +16,7 @@ namespace tmx5 {
 // Mode label images 2 "sur1.png" (SMPTE ITU) and 3 "sur2.png" (FILM).
 void TSkarvelEffect::OnGfx() {
     tmx::RunWidgets(*this, kEditorLayout);
-    const double channelMode = RecomputeAfterEdits(&Derived::channelMode);
+    const double channelMode = RecomputeAfterEdits(kChannelMode);
     const int mode = ScriptTrue(channelMode) ? 1 : 0;
     tmx::DrawMeters(*this, kEditorLayout, mode);
     tmx::DrawLabelAndBuildText(*this, kEditorLayout, mode);

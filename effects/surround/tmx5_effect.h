@@ -3,7 +3,7 @@
 // (L/R, C, LFE, Ls/Rs) with their own thresholds and output gains, and the
 // "SMPTE ITU" / "FILM" channel orders.
 //
-// Threads: as every compressor (effects/common/glue/compressor_effect.h).
+// Threads: see docs/threads.md.
 #pragma once
 
 #include "effects/common/glue/compressor_effect.h"
@@ -36,12 +36,13 @@ struct Settings {
     tmx::DetectorSettings<kChannels> detector; // per channel, from its group
     double outputGain[kChannels];              // per channel, from its group
     double channelMode = 0.0;
-    tmx::GainTableStorage table{kTableSize};
+    tmx::GainTableKey tableKey; // the zero key: a table of 1
+    double tableScale = 100.0;
 
     Settings(); // pass-through: table all 1, peak path only, unit gains
 };
 
-// Derived values, written by UpdateParameters under hand.writers.
+// Derived values, made with every settings set.
 struct Derived : tmx::CompressorValues {
     double inverseThreshold[kGroups];
     double outputGain[kGroups];
@@ -78,7 +79,6 @@ struct Policy {
 class TSkarvelEffect : public tmx::CompressorEffect<TSkarvelEffect, Policy> {
   public:
     TSkarvelEffect();
-    ~TSkarvelEffect() override { StopDeferredBuilds(); }
 
     void OnSample() override;
     void OnGfx() override; // the editor (tmx5_editor.cpp), editor's thread

@@ -16,7 +16,7 @@
 // turns the forward output into X[0 .. n-1]; scatter (mode 5) turns a natural-order
 // spectrum into the inverse's input order.
 //
-// Threads: FftEnsureInit() builds the process-wide tables once; a concurrent
+// Threads (see docs/threads.md): FftEnsureInit() builds the process-wide tables once; a concurrent
 // caller waits until they are complete. It must have returned before any
 // transform of n >= 8 runs. Afterwards everything here is reentrant, lock-free,
 // allocation-free and may run on any thread on distinct arrays.

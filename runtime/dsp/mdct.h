@@ -13,7 +13,7 @@
 // the transforms allocate nothing, evaluate no trigonometric function, and
 // write only their output (and the work array). Arrays are the caller's.
 //
-// Threads: a setup is read-only after MdctCreate except for its own `work`
+// Threads (see docs/threads.md): a setup is read-only after MdctCreate except for its own `work`
 // array, which MdctForward uses. Two MdctForward calls on one setup must not
 // overlap; MdctForwardWithWork takes the caller's work array instead and may
 // run concurrently with anything, as may MdctWindow and MdctInverse.

@@ -244,32 +244,47 @@ TEST(SafeControls, ValuesThatBreakTheArithmetic) {
     EXPECT_EQ(SafeControls(raw, defaults).rmsPeakRatio, 0.0);
 }
 
-TEST(GainTable, PreparedOnlyWhenItsShapeChanges) {
-    std::vector<double> memory(1001, 0.0);
-    GainTableStorage slot(1001);
-    GainTableKey memoryKey;
-    GainTableKey key{true, 0.75, 0.0, -20.0};
-    PrepareGainTable(slot, memory.data(), memoryKey, key);
-    const GainTableStorage reference = Table(1001, 4, 0, -20);
-    EXPECT_EQ(slot.entries, reference.entries);
-    EXPECT_TRUE(std::equal(memory.begin(), memory.end(), reference.entries.begin()));
+TEST(LazyGainTable, ReadsAsTheWholeTableBitForBitAndComputesOnlyWhatIsRead) {
+    // Keys in turn on one table, as the audio thread changes them: every
+    // read equals the read of the whole table of the key in use.
+    const GainTableKey keys[] = {{0.75, 0.0, -20.0},
+                                 {0.95, 20.0, -60.0},
+                                 {0.0, 0.0, 0.0},
+                                 {0.5, 6.0, 40.0},
+                                 {0.75, 0.0, -20.0}};
+    const double levels[] = {0.0, 0.005, 0.015, 0.1, 0.5, 1.0, 3.3333, 9.99, 10.0, 1e6, kNaN, -2.5};
+    LazyGainTable lazy(1001);
+    for (const GainTableKey& key : keys) {
+        GainTableStorage whole(1001);
+        BuildGainTable(whole.entries.data(), 1001, key.slope, key.knee, key.kneeStart);
+        lazy.Use(key);
+        for (double level : levels) {
+            const double expected = LookupGain(level, 1.0, whole.View());
+            const double read = LookupGain(level, 1.0, lazy.View(100.0));
+            EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << key.slope << " " << level;
+        }
+        // Only the entries read were computed; each holds its whole-table value.
+        EXPECT_EQ(lazy.Stored(500), 0.0);
+        for (int32_t j : {1, 2, 100, 101, 999, 1000, 1001})
+            EXPECT_EQ(lazy.Stored(j), whole.entries[static_cast<size_t>(j)]) << j;
+    }
+    // The same key again keeps what is computed.
+    lazy.Use(keys[4]);
+    EXPECT_NE(lazy.Stored(100), 0.0);
+}
 
-    // Another slot with the same shape is filled from memory, not recomputed
-    // (a marked memory cell shows where the values came from).
-    memory[500] = 123.0;
-    GainTableStorage other(1001);
-    PrepareGainTable(other, memory.data(), memoryKey, key);
-    EXPECT_EQ(other.entries[500], 123.0);
-    EXPECT_EQ(other.entries[1001], other.entries[1000]); // guard
-    // A slot that already holds the shape is left alone; memory that lost it
-    // (an open frees it) is written again from the slot.
-    memoryKey = GainTableKey();
-    std::fill(memory.begin(), memory.end(), 0.0);
-    PrepareGainTable(slot, memory.data(), memoryKey, key);
-    EXPECT_EQ(memory[500], reference.entries[500]);
-    // A new shape is computed.
-    const GainTableKey steeper{true, 0.9, 0.0, -20.0};
-    PrepareGainTable(slot, memory.data(), memoryKey, steeper);
-    EXPECT_EQ(slot.entries, Table(1001, 10, 0, -20).entries);
-    EXPECT_EQ(memory[1000], slot.entries[1000]);
+TEST(LazyGainTable, EveryEntryComputedAtItsReadEqualsTheWholeTable) {
+    const GainTableKey key{0.75, 6.0, -6.0};
+    GainTableStorage whole(39000);
+    BuildGainTable(whole.entries.data(), 39000, key.slope, key.knee, key.kneeStart);
+    LazyGainTable lazy(39000);
+    lazy.Use(GainTableKey{0.5, 0.0, 0.0});
+    lazy.Use(key);
+    for (int32_t j = 1; j < 39000; ++j)
+        LookupGain(static_cast<double>(j) * 0.01 + 0.001, 1.0, lazy.View(100.0));
+    for (int32_t j = 1; j <= 39000; ++j) {
+        const double stored = lazy.Stored(j);
+        ASSERT_EQ(std::memcmp(&whole.entries[static_cast<size_t>(j)], &stored, sizeof stored), 0)
+            << j;
+    }
 }

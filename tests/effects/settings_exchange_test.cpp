@@ -67,29 +67,29 @@ TEST(SettingsExchange, ConcurrentWriterNeverTearsASet) {
 TEST(StateRequests, ClearDropsAnEarlierStartAndPrecedesALaterOne) {
     struct Settings {
         DetectorSettings<2> detector;
-        GainTableStorage table{11};
     };
     CompressorHandOver<2, Settings> hand{Settings()};
+    const auto derive = [](Settings&) { FAIL() << "no change was counted"; };
     hand.bank.rmsPart[0] = 3.0;
     hand.bank.meanSquare[0] = 7.0;
     hand.RequestStart(10, 100);
     hand.RequestClear();
-    EXPECT_EQ(hand.BeginBlock(), StateRequests::kClear);
+    EXPECT_EQ(hand.BeginBlock(derive), StateRequests::kClear);
     EXPECT_EQ(hand.bank.meanSquare[0], 0.0);
     EXPECT_EQ(hand.bank.rmsPart[0], 0.0);
 
     hand.bank.rmsPart[1] = 3.0;
     hand.RequestClear();
     hand.RequestStart(10, 12000);
-    EXPECT_EQ(hand.BeginBlock(), StateRequests::kClear | StateRequests::kStart);
+    EXPECT_EQ(hand.BeginBlock(derive), StateRequests::kClear | StateRequests::kStart);
     EXPECT_EQ(hand.bank.meanSquare[1], 1.0);
     EXPECT_EQ(hand.bank.rmsPart[1], 0.0);
     EXPECT_EQ(hand.bank.gateOpenInterval, 12000.0);
 
     hand.bank.rmsPart[1] = 2.0;
     hand.RequestStart(10, 11025);
-    EXPECT_EQ(hand.BeginBlock(), StateRequests::kStart); // start keeps the rest
+    EXPECT_EQ(hand.BeginBlock(derive), StateRequests::kStart); // start keeps the rest
     EXPECT_EQ(hand.bank.rmsPart[1], 2.0);
     EXPECT_EQ(hand.meters.rmsPart[1], 2.0);
-    EXPECT_EQ(hand.BeginBlock(), 0u);
+    EXPECT_EQ(hand.BeginBlock(derive), 0u);
 }

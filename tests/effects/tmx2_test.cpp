@@ -22,6 +22,9 @@ namespace {
 
 using Host = PluginHost<TSkarvelEffect>;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// The checksum of RenderSequence (handover_checks.h) rendered with every
+// setting built before its write returned.
+constexpr uint64_t kSynchronousRender = 0xa59fae887c9c1492ull;
 
 class Tmx2 : public ::testing::Test {
   protected:
@@ -181,7 +184,7 @@ TEST_F(Tmx2, StereoReducesTheLoudChannelOnly) {
     const size_t frames = 48000 * 3;
     std::vector<std::vector<double>> audio = {Square(frames, 1.0), Square(frames, 0.02)};
     host.Process(audio);
-    const tmx::GainTableView table = host.effect->hand.Active().table.View();
+    const tmx::GainTableView table = host.effect->gainTable.View(100.0);
     const double divisor =
         0.5 * tmx::LookupGain(3.16, 1.0, table) + 0.5 * tmx::LookupGain(1.0, 1.0, table);
     // Held peak 3.16 (+10 dB): 30 dB over, 22.5 dB off; peak 1.0: 15 dB off.
@@ -375,13 +378,12 @@ TEST_F(Tmx2, RmsPeakRatioFromOneToZeroMidUpdateStaysFinite) {
     ExpectFiniteAfterBlendSwitch<TSkarvelEffect>(5);
 }
 
-TEST_F(Tmx2, WritesFromInsideProcessAreBuiltOffTheAudioThread) {
-    for (float value : {0.0f, 0.37f, 1.0f})
-        ExpectWritesFromTheAudioThreadBuiltElsewhere<TSkarvelEffect>(value);
+TEST_F(Tmx2, RenderIsTheSameWhateverTheHostAnswersAndOtherThreadsDo) {
+    ExpectRenderIndependentOfThreadTiming<TSkarvelEffect>(3, 4, kSynchronousRender);
 }
 
-TEST_F(Tmx2, AudioKeepsItsSettingsUntilTheNewSetIsPublished) {
-    ExpectAudioKeepsItsSetUntilPublished<TSkarvelEffect>(3); // Ratio
+TEST_F(Tmx2, OverlappingWritesEndAsTheSlidersSay) {
+    ExpectOverlappingWritesEndAsTheSlidersSay<TSkarvelEffect>(3, 4);
 }
 
 TEST_F(Tmx2, RestoringTheCurrentStateDuringPlaybackChangesNoSample) {
@@ -423,8 +425,4 @@ TEST_F(Tmx2, ParameterTextsFitTheBuffersHostsAllow) {
     EXPECT_EQ(properties.flags, kVstParameterUsesFloatStep);
     EXPECT_FLOAT_EQ(properties.stepFloat, 1.0f / 19.0f);
     EXPECT_FLOAT_EQ(properties.largeStepFloat, 10.0f / 19.0f);
-}
-
-TEST_F(Tmx2, WritesOnTheHostsRealtimeThreadAreBuiltOffIt) {
-    ExpectWritesOnTheHostsRealtimeThreadDeferred<TSkarvelEffect>(3); // Ratio
 }

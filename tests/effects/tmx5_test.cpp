@@ -19,6 +19,9 @@ namespace {
 
 using Host = PluginHost<TSkarvelEffect>;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// The checksum of RenderSequence (handover_checks.h) rendered with every
+// setting built before its write returned.
+constexpr uint64_t kSynchronousRender = 0x75ffa51fb3afa3b2ull;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 class Tmx5 : public ::testing::Test {
@@ -243,7 +246,7 @@ TEST_F(Tmx5, LoudSignalIsReducedByTheTableAmountOnceSettled) {
     audio[0] = Square(frames, 1.0); // L 20 dB over its threshold
     host.Process(audio);
     // Divisor: half the RMS path (held peak x 3.16) and half the peak path.
-    const tmx::GainTableView table = host.effect->hand.Active().table.View();
+    const tmx::GainTableView table = host.effect->gainTable.View(100.0);
     const double divisor =
         0.5 * tmx::LookupGain(3.16, 10.0, table) + 0.5 * tmx::LookupGain(1.0, 10.0, table);
     EXPECT_GT(Db(divisor), 15.0);
@@ -346,33 +349,33 @@ TEST_F(Tmx5, SliderValuesThatBreakTheArithmeticKeepTheDetectorFinite) {
             ASSERT_TRUE(std::isfinite(c.envelope)) << v;
             ASSERT_TRUE(std::isfinite(c.gainDivisor)) << v;
         }
-        for (double entry : host.effect->hand.Active().table.entries)
+        const tmx::LazyGainTable& table = host.effect->gainTable;
+        for (int32_t j = 0; j < table.Size(); j += 7) {
+            const double entry = tmx::GainTableEntryAt(j, table.Key());
             ASSERT_TRUE(entry >= 1.0 && entry <= tmx::kMaxDivisor) << v;
+        }
     }
 }
 
-TEST_F(Tmx5, TheTableLivesInScriptMemory) {
+TEST_F(Tmx5, TheTableIsComputedWhereTheDetectorReadsItAndOnlyThere) {
     Host host;
     TSkarvelEffect& e = *host.effect;
-    auto memoryMatchesPublished = [&] {
-        host.Boundary();
-        const std::vector<double>& published = e.hand.Active().table.entries;
-        for (int32_t j = 0; j < tmx5::kTableSize; ++j)
-            if (e.Cell(tmx5::kTableBase + j) != published[static_cast<size_t>(j)]) return false;
-        return published.size() == static_cast<size_t>(tmx5::kTableSize) + 1;
-    };
-    EXPECT_TRUE(memoryMatchesPublished());
-    EXPECT_NEAR(e.Cell(1000 + 1000), 5.6234, 1e-4); // ratio 4, knee 0: 15 dB at 20 dB over
-    host.SetParameter(4, 0.5f);                     // attack: the table's shape is unchanged
-    EXPECT_TRUE(memoryMatchesPublished());
     host.SetParameter(7, 1.0f); // knee 20
-    EXPECT_NEAR(e.Cell(1000 + 100), 2.3714, 1e-4);
-    EXPECT_TRUE(memoryMatchesPublished());
-    host.Dispatch(effOpen); // frees script memory
-    EXPECT_EQ(e.PageCount(), 0);
-    host.Dispatch(effMainsChanged, 0, 1);
-    EXPECT_NEAR(e.Cell(1000 + 100), 2.3714, 1e-4);
-    EXPECT_TRUE(memoryMatchesPublished());
+    std::vector<std::vector<double>> audio(6, Square(4800, 0.5));
+    host.Process(audio);
+    EXPECT_EQ(e.PageCount(), 0) << "script memory is left to scripts";
+    const tmx::LazyGainTable& table = e.gainTable;
+    EXPECT_TRUE(table.Key() == (tmx::GainTableKey{0.75, 20.0, -20.0}));
+    int computed = 0;
+    for (int32_t j = 0; j <= table.Size(); ++j) {
+        const double entry = table.Stored(j);
+        if (entry == 0.0) continue;
+        ++computed;
+        ASSERT_EQ(entry, tmx::GainTableEntryAt(j < table.Size() ? j : j - 1, table.Key())) << j;
+    }
+    EXPECT_GT(computed, 0);
+    EXPECT_LT(computed, 100) << "a steady signal reads few entries";
+    EXPECT_NEAR(tmx::LookupGain(1.0, 1.0, e.gainTable.View(100.0)), 2.3714, 1e-4);
 }
 
 // A slider may hold a value past its range (fuzz/corpus/tmx5_chunk/fault-output-1e30-db
@@ -392,13 +395,12 @@ TEST_F(Tmx5, RmsPeakRatioFromOneToZeroMidUpdateStaysFinite) {
     ExpectFiniteAfterBlendSwitch<TSkarvelEffect>(8);
 }
 
-TEST_F(Tmx5, WritesFromInsideProcessAreBuiltOffTheAudioThread) {
-    for (float value : {0.0f, 0.37f, 1.0f})
-        ExpectWritesFromTheAudioThreadBuiltElsewhere<TSkarvelEffect>(value);
+TEST_F(Tmx5, RenderIsTheSameWhateverTheHostAnswersAndOtherThreadsDo) {
+    ExpectRenderIndependentOfThreadTiming<TSkarvelEffect>(6, 7, kSynchronousRender);
 }
 
-TEST_F(Tmx5, AudioKeepsItsSettingsUntilTheNewSetIsPublished) {
-    ExpectAudioKeepsItsSetUntilPublished<TSkarvelEffect>(6); // Ratio
+TEST_F(Tmx5, OverlappingWritesEndAsTheSlidersSay) {
+    ExpectOverlappingWritesEndAsTheSlidersSay<TSkarvelEffect>(6, 7);
 }
 
 TEST_F(Tmx5, RestoringTheCurrentStateDuringPlaybackChangesNoSample) {
@@ -415,8 +417,4 @@ TEST_F(Tmx5, RestoresFromThePointerItsOwnSaveHandedOut) {
     EXPECT_EQ(host.Dispatch(effSetChunk, 0, size, data), 260);
     EXPECT_EQ(host.effect->sliders[tmx5::kRatio], 20.0);
     EXPECT_EQ(host.effect->derived.ratio, 20.0);
-}
-
-TEST_F(Tmx5, WritesOnTheHostsRealtimeThreadAreBuiltOffIt) {
-    ExpectWritesOnTheHostsRealtimeThreadDeferred<TSkarvelEffect>(6); // Ratio
 }

@@ -186,16 +186,25 @@ class AudioPath : public tmxtest::PluginFixture<Effect> {
         EXPECT_EQ(counts.locks, 0) << "restores from inside process";
         inProcess.record = nullptr;
 
-        // Automation between process calls on the host's real-time thread.
-        inProcess.realtimeLevel = true;
-        realtime::Arm();
-        for (unsigned n = 0; n < 20; ++n)
-            for (int i = 0; i < record->numParams; ++i)
-                record->setParameter(record, i, static_cast<float>((n * 7 + i) % 11) / 10.0f);
-        counts = realtime::Disarm();
-        inProcess.realtimeLevel = false;
-        EXPECT_EQ(counts.allocations, 0) << "writes on the host's real-time thread";
-        EXPECT_EQ(counts.locks, 0) << "writes on the host's real-time thread";
+        // Automation between process calls on the thread that processes,
+        // whether the host calls it real-time (2) or answers 0 (as Ardour
+        // does), with a restore among the writes.
+        const std::vector<unsigned char> chunk = SavedChunk();
+        for (bool realtimeLevel : {true, false}) {
+            inProcess.realtimeLevel = realtimeLevel;
+            realtime::Arm();
+            for (unsigned n = 0; n < 20; ++n) {
+                for (int i = 0; i < record->numParams; ++i)
+                    record->setParameter(record, i, static_cast<float>((n * 7 + i) % 11) / 10.0f);
+                if (n % 5 == 0)
+                    Dispatch(vst2::effSetChunk, 0, static_cast<vst2::intptr>(chunk.size()),
+                             const_cast<unsigned char*>(chunk.data()));
+            }
+            counts = realtime::Disarm();
+            inProcess.realtimeLevel = false;
+            EXPECT_EQ(counts.allocations, 0) << "writes between process calls " << realtimeLevel;
+            EXPECT_EQ(counts.locks, 0) << "writes between process calls " << realtimeLevel;
+        }
     }
 
     std::vector<unsigned char> SavedChunk() {
@@ -206,6 +215,20 @@ class AudioPath : public tmxtest::PluginFixture<Effect> {
                         : std::vector<unsigned char>();
     }
 };
+
+// A fresh instance's first restore of a chunk of its own size allocates
+// nothing and locks nothing: the buffers are sized when it is made.
+TEST_F(AudioPath, FirstRestoreOfAnInstanceAllocatesNothing) {
+    std::vector<float> values(65, 0.0f);
+    values[0] = kChunkMarker;
+    std::vector<unsigned char> chunk(values.size() * sizeof(float));
+    std::memcpy(chunk.data(), values.data(), chunk.size());
+    realtime::Arm();
+    Dispatch(vst2::effSetChunk, 0, static_cast<vst2::intptr>(chunk.size()), chunk.data());
+    const realtime::Counts counts = realtime::Disarm();
+    EXPECT_EQ(counts.allocations, 0);
+    EXPECT_EQ(counts.locks, 0);
+}
 
 // The counters themselves see what they must.
 TEST(AudioCounters, CountAllocationsAndLocks) {

@@ -1,9 +1,8 @@
 // One instance driven from three threads at once, as a host and its user do:
 //   audio  processes blocks (float and double, varying frame counts, noise
 //          with loud bursts) and checks every output sample is finite, and
-//          that the gain table the block read is exactly the table of one
-//          settings set: its entries hash to the hash of the table built
-//          afresh from the key it carries;
+//          that the gain table the block read is exactly the table of the
+//          set in use: every entry computed is that key's entry;
 //   host   writes every parameter with random values, reads parameters and
 //          their texts, saves a chunk and restores it;
 //   editor redraws the editor on the offscreen frame while dragging random
@@ -42,10 +41,8 @@ constexpr double kToggleX = 127, kToggleY = 287;
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <random>
 #include <thread>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -59,44 +56,18 @@ double StressSeconds() {
     return seconds > 0.0 ? seconds : 3.0;
 }
 
-uint64_t HashEntries(const double* entries, size_t count) {
-    uint64_t hash = 1469598103934665603ull;
-    for (size_t i = 0; i < count; ++i) {
-        uint64_t bits;
-        std::memcpy(&bits, &entries[i], sizeof bits);
-        hash = (hash ^ bits) * 1099511628211ull;
+// The audio thread's check of the table a block read: its key is the key of
+// the set in use, and every entry it holds is 0 (not computed yet) or the
+// entry of that key.
+bool TableOfTheSet(const tmx::LazyGainTable& table, const tmx::GainTableKey& active) {
+    if (table.Key() != active) return false;
+    for (int32_t j = 0; j <= table.Size(); ++j) {
+        const double entry = table.Stored(j);
+        const int32_t of = j < table.Size() ? j : j - 1; // the guard repeats the last
+        if (entry != 0.0 && entry != tmx::GainTableEntryAt(of, active)) return false;
     }
-    return hash;
+    return true;
 }
-
-// The audio thread's check of the table a block read: its entries (with the
-// guard entry) must equal those built afresh from its key. References are
-// built once per key.
-class TableChecker {
-  public:
-    bool Whole(const tmx::GainTableStorage& table) {
-        const size_t count = static_cast<size_t>(table.size) + 1;
-        const uint64_t seen = HashEntries(table.entries.data(), count);
-        if (!table.key.valid) return seen == Untouched(count);
-        const auto key = std::make_tuple(table.key.slope, table.key.knee, table.key.kneeStart);
-        auto found = references.find(key);
-        if (found == references.end()) {
-            std::vector<double> built(count);
-            tmx::BuildGainTable(built.data(), table.size, table.key.slope, table.key.knee,
-                                table.key.kneeStart);
-            found = references.emplace(key, HashEntries(built.data(), count)).first;
-        }
-        return seen == found->second;
-    }
-    size_t Tables() const { return references.size(); }
-
-  private:
-    static uint64_t Untouched(size_t count) {
-        const std::vector<double> ones(count, 1.0);
-        return HashEntries(ones.data(), count);
-    }
-    std::map<std::tuple<double, double, double>, uint64_t> references;
-};
 
 class Stress : public tmxtest::PluginFixture<Effect> {
   protected:
@@ -133,7 +104,7 @@ void Stress::Audio() {
     std::mt19937 random(1);
     std::uniform_real_distribution<double> noise(-1.0, 1.0);
     std::uniform_int_distribution<int> frameCount(1, kMaxFrames);
-    TableChecker checker;
+    tmx::GainTableKey lastKey;
     while (!stop.load(std::memory_order_relaxed)) {
         const int frames = frameCount(random);
         const double amplitude = (blocks % 16) < 4 ? 4.0 : 0.3; // loud bursts
@@ -153,11 +124,13 @@ void Stress::Audio() {
                 const double y = useFloat ? floats.data[c][j] : doubles.data[c][j];
                 if (!std::isfinite(y)) ++notFinite;
             }
-        // The set the block read stays the front set until the next block.
-        if (!checker.Whole(effect->hand.Active().table)) ++mixedTables;
+        // The set the block read stays the set in use until the next block.
+        const tmx::GainTableKey& key = effect->hand.Active().tableKey;
+        if (!TableOfTheSet(effect->gainTable, key)) ++mixedTables;
+        if (key != lastKey) ++tablesSeen;
+        lastKey = key;
         ++blocks;
     }
-    tablesSeen = static_cast<long>(checker.Tables());
 }
 
 void Stress::Host() {
@@ -219,19 +192,15 @@ void Stress::Editor() {
     }
 }
 
-// The check has teeth: a table whose upper half comes from another setting
-// is seen.
-TEST(TableChecker, SeesATableMixingTwoSettings) {
-    tmx::GainTableStorage whole(1001), other(1001);
-    whole.key = {true, 0.75, 6.0, -6.0};
-    other.key = {true, 0.5, 0.0, 0.0};
-    tmx::BuildGainTable(whole.entries.data(), whole.size, 0.75, 6.0, -6.0);
-    tmx::BuildGainTable(other.entries.data(), other.size, 0.5, 0.0, 0.0);
-    TableChecker checker;
-    EXPECT_TRUE(checker.Whole(whole));
-    EXPECT_TRUE(checker.Whole(other));
-    std::copy(other.entries.begin() + 500, other.entries.end(), whole.entries.begin() + 500);
-    EXPECT_FALSE(checker.Whole(whole));
+// The check has teeth: a table of another key is seen.
+TEST(TableOfTheSet, SeesATableOfAnotherKey) {
+    tmx::LazyGainTable table(1001);
+    const tmx::GainTableKey key{0.75, 6.0, -6.0}, other{0.5, 0.0, 0.0};
+    table.Use(key);
+    for (double level : {0.1, 1.0, 5.0})
+        tmx::LookupGain(level, 1.0, table.View(100.0));
+    EXPECT_TRUE(TableOfTheSet(table, key));
+    EXPECT_FALSE(TableOfTheSet(table, other));
 }
 
 TEST_F(Stress, AudioHostAndEditorThreadsAtOnce) {
@@ -244,7 +213,7 @@ TEST_F(Stress, AudioHostAndEditorThreadsAtOnce) {
     host.join();
     editor.join();
 
-    std::printf("%ld blocks, %ld distinct tables, %ld parameter writes, %ld chunk restores, "
+    std::printf("%ld blocks, %ld table changes, %ld parameter writes, %ld chunk restores, "
                 "%ld redraws, %ld drags, %ld toggle clicks\n",
                 blocks, tablesSeen, parameterWrites, chunkRestores, redraws, drags, toggleClicks);
     EXPECT_EQ(notFinite, 0) << "output samples that are not finite";

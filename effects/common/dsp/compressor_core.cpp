@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <list>
-#include <mutex>
+#include <new>
 #include <vector>
 
 namespace tmx {
@@ -116,58 +115,64 @@ double EntryAtLevelDb(double levelDb, double slope, double knee, double kneeStar
     return entry <= kMaxDivisor ? entry : kMaxDivisor;
 }
 
-// LevelDb(j * 0.01) for j = 0 .. size-1: the same for every table of that
-// size, so computed once per process and size and kept (never changed, so
-// readers need no lock once they hold it).
-const double* TableLevelsDb(int32_t size) {
-    static std::mutex mutex;
-    static std::list<std::vector<double>> kept;
-    std::lock_guard<std::mutex> lock(mutex);
-    for (const std::vector<double>& levels : kept)
-        if (levels.size() == static_cast<size_t>(size)) return levels.data();
-    std::vector<double>& levels = kept.emplace_back(static_cast<size_t>(size));
-    for (int32_t j = 0; j < size; ++j)
-        levels[static_cast<size_t>(j)] = LevelDb(static_cast<double>(j) * 0.01);
-    return levels.data();
-}
-
 } // namespace
 
 double GainTableEntry(double level, double slope, double knee, double kneeStart) {
     return EntryAtLevelDb(LevelDb(level), slope, knee, kneeStart);
 }
 
+double GainTableEntryAt(int32_t j, const GainTableKey& key) {
+    return GainTableEntry(static_cast<double>(j) * 0.01, key.slope, key.knee, key.kneeStart);
+}
+
 void BuildGainTable(double* entries, int32_t size, double slope, double knee, double kneeStart) {
     if (!entries || size < 2) return;
-    const double* levelsDb = TableLevelsDb(size);
-    // Levels where std::min picks levelDb share one entry (overKnee 1e-7).
-    const double belowKnee = EntryAtLevelDb(0.0, slope, knee, std::nan(""));
-    for (int32_t j = 0; j < size; ++j) {
-        const double levelDb = levelsDb[j];
-        entries[j] =
-            kneeStart < levelDb ? EntryAtLevelDb(levelDb, slope, knee, kneeStart) : belowKnee;
-    }
+    const GainTableKey key{slope, knee, kneeStart};
+    for (int32_t j = 0; j < size; ++j)
+        entries[j] = GainTableEntryAt(j, key);
     entries[size] = entries[size - 1];
 }
 
-void PrepareGainTable(GainTableStorage& storage, double* memory, GainTableKey& memoryKey,
-                      const GainTableKey& key) {
-    const int32_t size = storage.size;
-    const size_t bytes = sizeof(double) * static_cast<size_t>(size);
-    if (!(storage.key == key)) {
-        if (memoryKey == key) {
-            std::memcpy(storage.entries.data(), memory, bytes);
-            storage.entries[static_cast<size_t>(size)] =
-                storage.entries[static_cast<size_t>(size) - 1];
-        } else {
-            BuildGainTable(storage.entries.data(), size, key.slope, key.knee, key.kneeStart);
+LazyGainTable::LazyGainTable(int32_t entryCount)
+    : entries(
+          static_cast<double*>(std::calloc(static_cast<size_t>(entryCount) + 1, sizeof(double)))),
+      size(entryCount), touchedRuns((static_cast<size_t>(size) >> kRunShift) + 1, 0) {
+    if (!entries) throw std::bad_alloc();
+}
+
+void LazyGainTable::Use(const GainTableKey& next) {
+    if (next == key) return;
+    key = next;
+    double* e = entries.get();
+    for (size_t word = 0; word < touchedRuns.size(); ++word) {
+        uint64_t bits = touchedRuns[word];
+        touchedRuns[word] = 0;
+        while (bits != 0) {
+            int bit = 0;
+            while (!(bits >> bit & 1u))
+                ++bit;
+            bits &= bits - 1; // the lowest bit set
+            const size_t first = (word * 64 + static_cast<size_t>(bit)) << kRunShift;
+            const size_t end =
+                std::min(first + (size_t{1} << kRunShift), static_cast<size_t>(size) + 1);
+            std::fill(e + first, e + end, 0.0);
         }
-        storage.key = key;
     }
-    if (!(memoryKey == key)) {
-        std::memcpy(memory, storage.entries.data(), bytes);
-        memoryKey = key;
+}
+
+void LazyGainTable::Fill(int32_t i) {
+    double* e = entries.get();
+    for (int32_t j = i; j <= i + 1; ++j) {
+        if (j < 0 || j > size || e[j] != 0.0) continue;
+        // The guard entry repeats the last one.
+        e[j] = GainTableEntryAt(j < size ? j : size - 1, key);
+        const uint32_t run = static_cast<uint32_t>(j) >> kRunShift;
+        touchedRuns[run / 64] |= uint64_t{1} << (run % 64);
     }
+}
+
+void FillGainEntries(LazyGainTable* table, int32_t i) {
+    if (table) table->Fill(i);
 }
 
 } // namespace tmx

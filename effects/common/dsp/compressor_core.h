@@ -7,14 +7,28 @@
 // the threshold where a table is built relative to it), knee and threshold in dB.
 //
 // Contract: every function here is plain arithmetic over its arguments. None
-// allocates, locks or throws. DeriveCompressor gives coefficients in [0, 1] and
-// BuildGainTable entries in [1, kMaxDivisor], whatever the controls, which is
-// what keeps the detector's state finite.
+// allocates (but the constructors of the table stores), locks or throws. DeriveCompressor gives
+// coefficients in [0, 1] and BuildGainTable entries in [1, kMaxDivisor], whatever the controls,
+// which is what keeps the detector's state finite.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <vector>
+
+// A branch that is rarely taken (the first read of a table entry): the
+// compiler keeps its code, and what it must save around a call, off the
+// common path.
+#if defined(__GNUC__)
+#define TMX_UNLIKELY(condition) __builtin_expect(!!(condition), 0)
+#define TMX_COLD __attribute__((noinline, cold))
+#else
+#define TMX_UNLIKELY(condition) (condition)
+#define TMX_COLD __declspec(noinline)
+#endif
 
 namespace tmx {
 
@@ -113,20 +127,52 @@ CompressorShape DeriveCompressor(const CompressorControls& controls, double samp
 // in [1, kMaxDivisor] for slope >= 0 and knee >= 0.
 double GainTableEntry(double level, double slope, double knee, double kneeStart);
 
+// What a gain table is built from: equal keys give equal tables. The zero key
+// (slope 0) gives a table of 1 (no reduction).
+struct GainTableKey {
+    double slope = 0.0;
+    double knee = 0.0;
+    double kneeStart = 0.0;
+
+    // Bit for bit, so that a key holding a NaN still equals itself.
+    bool operator==(const GainTableKey& other) const {
+        return std::memcmp(this, &other, sizeof *this) == 0;
+    }
+    bool operator!=(const GainTableKey& other) const { return !(*this == other); }
+};
+
+// Entry j of the table of `key`: GainTableEntry of the level j * 0.01. The
+// one function that computes entries, whether a whole table at once or one
+// entry at its first read, so that both give the same bits.
+double GainTableEntryAt(int32_t j, const GainTableKey& key);
+
 // Writes entries 0 .. size-1 for levels J * 0.01, then one guard entry at
 // [size] equal to the last entry, so that the read just past the last entry
 // that LookupGain makes with weight 0 stays in the array and adds nothing.
 void BuildGainTable(double* entries, int32_t size, double slope, double knee, double kneeStart);
 
+class LazyGainTable;
+
 // A table as the detector reads it: `size` entries plus the guard entry.
+// Entries of a lazy table that hold 0 are not computed yet (a computed entry
+// is at least 1).
 struct GainTableView {
     const double* entries = nullptr;
-    double scale = 100.0; // entries per unit of linear level
-    double lastIndex = 0; // size - 1
+    double scale = 100.0;          // entries per unit of linear level
+    double lastIndex = 0;          // size - 1
+    LazyGainTable* lazy = nullptr; // computes missing entries; null: all are there
 };
+
+// The slow path of a read: computes entries i and i + 1 of `table` where they
+// are missing (nothing for a null table). Out of line, built once, so that
+// every instruction set's detector gets the same values.
+TMX_COLD void FillGainEntries(LazyGainTable* table, int32_t i);
 
 // Interpolated divisor for |level| * inverseThreshold; levels at or below
 // entry 1, and NaN, read entry 1; levels beyond the table read its last entry.
+// The one scalar read of a table: an entry read for the first time since its
+// table's key changed is computed here (the lane form is LookupLanes in
+// detector_lanes.h).
 inline double LookupGain(double level, double inverseThreshold, const GainTableView& table) {
     double v = std::fabs(level) * inverseThreshold * table.scale;
     if (v > table.lastIndex) v = table.lastIndex;
@@ -135,44 +181,67 @@ inline double LookupGain(double level, double inverseThreshold, const GainTableV
         i = static_cast<int32_t>(v); // v in (1, lastIndex]: truncation is floor
     else
         v = 1.0; // also a NaN
-    const double a = table.entries[i];
-    const double b = table.entries[i + 1];
+    const double* pair = table.entries + i;
+    if (TMX_UNLIKELY(pair[0] == 0.0 || pair[1] == 0.0)) FillGainEntries(table.lazy, i);
+    const double a = pair[0];
+    const double b = pair[1];
     return a + (v - static_cast<double>(i)) * (b - a);
 }
 
-// What a gain table is built from: equal keys give equal tables.
-struct GainTableKey {
-    bool valid = false;
-    double slope = 0.0;
-    double knee = 0.0;
-    double kneeStart = 0.0;
-
-    bool operator==(const GainTableKey& other) const {
-        return valid && other.valid && slope == other.slope && knee == other.knee &&
-               kneeStart == other.kneeStart;
-    }
-};
-
-// Table storage, allocated once (construction): size entries plus the guard
-// entry, all 1 (no reduction) until a table is built into it.
+// A whole table, computed at once (tests, reference renders): size entries
+// plus the guard entry, all 1 (no reduction) until a table is built into it.
 struct GainTableStorage {
     std::vector<double> entries;
     int32_t size = 0;
     double scale = 100.0;
-    GainTableKey key; // what the entries were built from
 
     explicit GainTableStorage(int32_t entryCount)
         : entries(static_cast<size_t>(entryCount) + 1, 1.0), size(entryCount) {}
     GainTableView View() const {
-        return GainTableView{entries.data(), scale, static_cast<double>(size - 1)};
+        return GainTableView{entries.data(), scale, static_cast<double>(size - 1), nullptr};
     }
 };
 
-// Makes `storage` and the `memory` copy (size entries, where the table lives
-// for every reader but the audio thread) hold the table for `key`, computing
-// it only when neither holds it already: a slider that does not shape the
-// table costs at most a copy. `memoryKey` says what `memory` holds.
-void PrepareGainTable(GainTableStorage& storage, double* memory, GainTableKey& memoryKey,
-                      const GainTableKey& key);
+// The table the audio thread reads, each entry computed at its first read
+// after the key changed (FillGainEntries), so that a change of key costs no
+// more than clearing what was computed for the last one, and a signal that
+// reads a few hundred of 39000 entries pays for those alone.
+//
+// Threads: the audio thread only (it is part of the state the detector owns;
+// see docs/threads.md).
+// Allocated once, at construction; nothing here allocates, locks or calls
+// the system afterwards.
+class LazyGainTable {
+  public:
+    explicit LazyGainTable(int32_t entryCount);
+    LazyGainTable(const LazyGainTable&) = delete;
+    LazyGainTable& operator=(const LazyGainTable&) = delete;
+
+    // At a block boundary: the entries become those of `key`. When it
+    // differs from the key in use, the entries computed since the last change
+    // are cleared (a run of 64 entries at a time, only the runs touched).
+    void Use(const GainTableKey& key);
+    GainTableView View(double scale) {
+        return GainTableView{entries.get(), scale, static_cast<double>(size - 1), this};
+    }
+    // Entries i and i + 1 (0 <= i < size), each computed when missing.
+    void Fill(int32_t i);
+
+    const GainTableKey& Key() const { return key; }
+    int32_t Size() const { return size; }
+    // Entry j (0 .. size) as it stands: 0 when not computed yet.
+    double Stored(int32_t j) const { return entries.get()[j]; }
+
+  private:
+    static constexpr int kRunShift = 6; // runs of 64 entries
+    struct FreeDeleter {
+        void operator()(double* p) const { std::free(p); }
+    };
+    // calloc: zeros (not computed) that cost nothing until touched.
+    std::unique_ptr<double, FreeDeleter> entries;
+    int32_t size = 0;
+    GainTableKey key;
+    std::vector<uint64_t> touchedRuns; // a bit per run holding a computed entry
+};
 
 } // namespace tmx

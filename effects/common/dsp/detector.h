@@ -13,7 +13,9 @@
 // serves other targets and odd channel counts.
 //
 // Contract: nothing here allocates, locks, throws or calls a transcendental
-// function (one square root per channel per RMS update). With coefficients in
+// function (one square root per channel per RMS update), but the first read of
+// a gain-table entry after its table's key changed, which computes the entry
+// (compressor_core.h, LazyGainTable). With coefficients in
 // [0, 1] and table entries in [1, kMaxDivisor] (compressor_core.h guarantees
 // both) the state stays finite whatever the samples: a NaN sample leaves the
 // holds as they are and reads table entry 1, an infinite or huge one reads the
@@ -105,6 +107,7 @@ template <int N> struct LanesPass {
     // processor's slow path for subnormal operands. 0 elsewhere.
     double tinyLevel[kLanes] = {};
     const double* entries = nullptr;
+    LazyGainTable* lazy = nullptr; // computes the entries not there yet
     Repeated scale, lastIndex, rmsCoef, rmsWeight, peakWeight, envelopeHoldCoef, envelopeAttackCoef,
         envelopeAttackComplement, envelopeReleaseCoef, envelopeReleaseComplement, fastReleaseCoef,
         releaseSpan, smootherHoldCoef, attackCoef, attackComplement;
@@ -119,6 +122,7 @@ template <int N> struct LanesPass {
             tinyLevel[i] = reach >= 0.0 && reach < 0x1p1000 ? 0x1p-1022 : 0.0;
         }
         entries = table.entries;
+        lazy = table.lazy;
         scale = table.scale;
         lastIndex = table.lastIndex;
         rmsCoef = k.rmsCoef;

@@ -20,10 +20,26 @@
 namespace tmx {
 namespace {
 
+// The slow path of LookupLanes, out of the frame: computes the entries that
+// the lanes of v read where they are missing, and reads them again.
+template <class Isa, int N>
+TMX_COLD void FillLanes(typename Lanes<Isa>::V v, const LanesPass<N>& p, typename Lanes<Isa>::V& a,
+                        typename Lanes<Isa>::V& b) {
+    using L = Lanes<Isa>;
+    double at[L::W];
+    L::Store(at, v);
+    for (int lane = 0; lane < L::W; ++lane)
+        FillGainEntries(p.lazy, static_cast<int32_t>(at[lane]));
+    typename L::V index;
+    L::Entries(v, p.entries, a, b, index);
+}
+
 // LookupGain, lane by lane. minpd/maxpd answer their second operand when a
 // lane is NaN: the clamp to the last entry keeps a NaN, the floor at 1
 // replaces it, as the scalar form does.
-// Levels below tinyLevel (see LanesPass) are looked up as 0.
+// Levels below tinyLevel (see LanesPass) are looked up as 0. Entries read for
+// the first time since the table's key changed (0, see GainTableView) are
+// computed by FillGainEntries and read again.
 template <class Isa, int N>
 TMX_FRAME_INLINE typename Lanes<Isa>::V
 LookupLanes(typename Lanes<Isa>::V level, typename Lanes<Isa>::V inverseThreshold,
@@ -36,6 +52,8 @@ LookupLanes(typename Lanes<Isa>::V level, typename Lanes<Isa>::V inverseThreshol
     v = L::Max(v, L::Set1(1.0));
     typename L::V a, b, index;
     L::Entries(v, p.entries, a, b, index);
+    if (TMX_UNLIKELY(L::Bits(L::Equal(L::Min(a, b), L::Zero())) != 0))
+        FillLanes<Isa, N>(v, p, a, b);
     return L::Add(a, L::Mul(L::Sub(v, index), L::Sub(b, a)));
 }
 

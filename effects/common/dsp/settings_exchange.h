@@ -11,9 +11,9 @@
 // it. A set published twice before the audio thread looks is simply replaced
 // by the newer one.
 //
-// Threads: Back() and Publish() are for one writer at a time (writers
-// serialise among themselves, for instance with a mutex the audio thread
-// never touches); PickUp() and Front() are for the audio thread only.
+// Threads (see docs/threads.md): Back() and Publish() are for one writer at a
+// time (writers serialise among themselves, for instance with a flag only
+// one of them holds); PickUp() and Front() are for the audio thread only.
 #pragma once
 
 #include <atomic>

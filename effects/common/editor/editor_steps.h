@@ -4,14 +4,13 @@
 // and a readout per column) and the mode label with the build text, each
 // placed by the effect's layout table (editor_layout.h).
 //
-// Threads: the editor's thread; the editor variables belong to it and are 0
-// after OnOpen. The meters read what the audio thread published at its last
-// block boundary. A fader or toggle box decides while its effect holds
-// hand.writers, the mutex every writer of the compressor's settings holds (the
-// slider hook included, never the audio thread), so the widget's sliderCopy
-// and the slider stay one pair against a slider hook that copies `sliders`
-// into sliderCopy; it paints after releasing it. The widget's value is stored
-// into `sliders` only when the user changed it (a drag or a flip): storing an
+// Threads: the editor's thread (see docs/threads.md); the editor variables
+// belong to it and are 0 after OnOpen. The meters read what the audio thread
+// published at its last block boundary. A fader or toggle box stores its
+// slider before its sliderCopy, without a lock, and the slider hook copies a
+// slider into sliderCopy until the slider stands still under it, so that the
+// pair ends equal whichever stores last. The widget's value is stored into
+// `sliders` only when the user changed it (a drag or a flip): storing an
 // unchanged copy back could overwrite a host write that has reached `sliders`
 // but not yet the slider hook, and merely drawing must never change a value.
 // Each gesture is told to the host (begin-edit, automate, end-edit), so that
@@ -19,8 +18,8 @@
 // current.
 //
 // The effect must be a CompressorEffect (effects/common/glue/compressor_effect.h):
-// editor (EditorVariables), hand.writers, sliders, sliderCopy and the members
-// of CScriptWidgets.
+// editor (EditorVariables), sliders, sliderCopy and the members of
+// CScriptWidgets.
 #pragma once
 
 #include "effects/common/editor/editor_layout.h"
@@ -33,7 +32,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <mutex>
 
 namespace tmx {
 
@@ -77,8 +75,7 @@ struct HostEdit {
 
 // Sends `edit` for the slider of host parameter `parameter` to the host as
 // its begin-edit, automate (the value as the host's 0..1) and end-edit
-// requests. Called without the writers' lock: a host may answer an automate
-// request with a parameter write.
+// requests. A host may answer an automate request with a parameter write.
 template <class Effect> void TellHost(Effect& e, int32_t parameter, const HostEdit& edit) {
     if (!edit.begin && !edit.automate && !edit.end) return;
     if (parameter < 0 || static_cast<size_t>(parameter) >= e.sliderDefs.size()) return;
@@ -93,9 +90,8 @@ template <class Effect> void TellHost(Effect& e, int32_t parameter, const HostEd
     if (edit.end) VeSTEndEdit(e.adapter, parameter);
 }
 
-// One fader of the table with its state; answers the value it shows. The
-// writers' lock is held only while the fader decides and stores, never while
-// it paints. Only a drag stores: a value beyond the fader's range (a host
+// One fader of the table with its state; answers the value it shows. Only a
+// drag stores: a value beyond the fader's range (a host
 // value, a restored one) is drawn with the knob at the fader's end and its
 // true value in the text, and kept until the user moves that fader.
 template <class Effect> double RunFader(Effect& e, const FaderRow& row, SliderWidgetState& state) {
@@ -105,7 +101,6 @@ template <class Effect> double RunFader(Effect& e, const FaderRow& row, SliderWi
     double shown;
     HostEdit edit;
     {
-        std::lock_guard<std::mutex> lock(e.hand.writers);
         SharedDouble& copy = e.sliderCopy[row.slider];
         const double before = copy;
         const bool wasDragging = ScriptTrue(state.dragging);
@@ -113,8 +108,8 @@ template <class Effect> double RunFader(Effect& e, const FaderRow& row, SliderWi
         const bool isDragging = ScriptTrue(state.dragging);
         shown = before;
         if (outcome.dragged) {
-            copy = outcome.value;
             StoreIfChanged(e.sliders[row.slider], before, outcome.value);
+            copy = outcome.value;
             shown = outcome.value;
         }
         edit.begin = !wasDragging && isDragging;
@@ -133,16 +128,15 @@ template <class Effect> void RunToggleBox(Effect& e, const ToggleBoxRow& row) {
     double value;
     HostEdit edit;
     {
-        std::lock_guard<std::mutex> lock(e.hand.writers);
         SharedDouble& copy = e.sliderCopy[number];
         const double before = copy;
         value = before;
         if (e.DecideToggleBox(row.left, row.top, e.editor.toggleState, value)) {
+            StoreIfChanged(e.sliders[number], before, value);
             copy = value;
             edit.begin = edit.automate = edit.end = true; // a flip is a whole gesture
             edit.value = value;
         }
-        StoreIfChanged(e.sliders[number], before, copy);
     }
     TellHost(e, row.parameter, edit);
     e.PaintToggleBox(row.left, row.top, value);

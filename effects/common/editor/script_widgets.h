@@ -1,7 +1,7 @@
 // The widgets both editors draw with, as members of each effect class: an
 // effect derives from CScriptWidgets<itself> and gets its own copy of the
-// fader and toggle box (each a decision and a painting, so that the decision
-// can run under the writers' lock and the painting outside it), DrawMeter and
+// fader and toggle box (each a decision and a painting, so that the values
+// are stored before anything is painted), DrawMeter and
 // DrawReductionReadout, working on its own variables. Their decisions are the
 // plain functions of effects/common/editor/widget_logic.h; here they are
 // drawn with the built-ins.

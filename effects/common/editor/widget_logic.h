@@ -9,7 +9,7 @@
 // A button word is "no button" inside the dead band around 0 (ScriptTrue);
 // the modifier bits are read from its integer part: 4 control, 8 shift.
 //
-// Threads: the editor's thread only. All state starts at 0 (OnOpen).
+// Threads: the editor's thread only (see docs/threads.md). All state starts at 0 (OnOpen).
 #pragma once
 
 namespace tmx {

@@ -12,7 +12,7 @@
 //   DeriveOwnValues(SliderReader, Derived&)  thresholds, knee start, gains,
 //                                          routing; after the shared values
 //   BuildSettings(const Derived&, Settings&) the published set from the
-//                                          derived values (all but the table)
+//                                          derived values (all but the table key)
 //   BeginBlock(BlockState&, const Settings&, uint32_t taken)
 //                                          OnBlock, after the pick-up
 //
@@ -20,13 +20,12 @@
 // variables), the derived values computed from them (`derived`), and the
 // settings set the audio thread picks up at a block boundary (`hand`).
 //
-// Threads: OnOpen, OnInit, OnSlider and UpdateParameters are writers: they
-// hold hand.writers and publish whole settings sets. OnBlock and OnSample run
-// on the audio thread and read only the set picked up at the block boundary
-// and the detector state they own (see compressor_handover.h). A slider write
-// or restore that arrives on the audio thread itself (see OnSlider) only asks
-// the shared worker for the build (deferred_builds.h), so that thread never
-// waits for the lock nor builds a gain table.
+// Threads: see docs/threads.md. OnSlider and UpdateParameters run on any
+// thread, the audio thread included, and cost the same wherever they run: they
+// store, count the change and publish a small set (compressor_handover.h),
+// never waiting and never building a table. OnBlock and OnSample run on the
+// audio thread and read only the set taken at the block boundary, the gain
+// table and the detector state they own.
 #pragma once
 
 #include "effects/common/dsp/compressor_core.h"
@@ -35,7 +34,6 @@
 #include "effects/common/editor/script_widgets.h"
 #include "effects/common/glue/chunk_check.h"
 #include "effects/common/glue/compressor_handover.h"
-#include "effects/common/glue/deferred_builds.h"
 #include "effects/common/glue/effect_hooks.h"
 #include "effects/common/glue/effect_tables.h"
 #include "runtime/builtins.h"
@@ -46,7 +44,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 
 namespace tmx {
 
@@ -54,9 +51,8 @@ namespace tmx {
 constexpr int32_t kTableBase = 1000;
 constexpr double kTableScale = 100.0;
 
-// Derived values both compressors have, written by UpdateParameters under
-// hand.writers; each effect's own derived values add its thresholds, gains and
-// routing.
+// Derived values both compressors have; each effect's own derived values add
+// its thresholds, gains and routing.
 struct CompressorValues {
     double attackMs, releaseMs, ratio, knee;
     double slope, kneeStart;
@@ -99,8 +95,7 @@ void LayOutMeters(MeterLayout<Channels>& layout, const MeterColumns<Channels>& c
 template <class Effect, class Policy>
 class CompressorEffect : public TSkarvel,
                          public CSkarvelBuiltins<Effect>,
-                         public CScriptWidgets<Effect>,
-                         private DeferredBuildClient {
+                         public CScriptWidgets<Effect> {
     const CompressorTables& tables;
     const ChunkBounds chunkBounds; // what a chunk this effect saved can hold
 
@@ -119,25 +114,14 @@ class CompressorEffect : public TSkarvel,
         vendorVersion = 1002;
         numChannels = Channels;
         AddSliders(*this, tables.sliders, tables.sliderCount);
-        pass = DetectorPass<Channels>(hand.Active().detector, hand.Active().table.View());
-        DeferredBuilds::Register(*this);
-    }
-    ~CompressorEffect() override { StopDeferredBuilds(); }
-
-    // No deferred build runs on this effect once this returns. Each effect's
-    // destructor calls it first, while the whole effect still exists.
-    void StopDeferredBuilds() {
-        if (!registered) return;
-        registered = false;
-        DeferredBuilds::Unregister(*this);
+        pass = DetectorPass<Channels>(hand.Active().detector,
+                                      gainTable.View(hand.Active().tableScale));
     }
 
     void OnOpen() override {
-        std::lock_guard<std::mutex> lock(hand.writers);
-        TSkarvel::OnOpen(); // frees script memory (the table with it), empties strings
+        TSkarvel::OnOpen(); // frees script memory, empties strings
         env.Clear();
         derived = DerivedValues{};
-        memoryTableKey = GainTableKey();
         rmsDecimation = 0.0;
         gateOpenInterval = 0.0;
         meterLayout = MeterLayout<Channels>();
@@ -153,7 +137,6 @@ class CompressorEffect : public TSkarvel,
     }
 
     void OnInit() override {
-        std::lock_guard<std::mutex> lock(hand.writers);
         InitEnvironment(*this, env);
         initialised = true;
         rmsDecimation = kRmsDecimation;
@@ -173,23 +156,22 @@ class CompressorEffect : public TSkarvel,
         ++initCount;
     }
 
-    // A write on the audio thread (inside a process call, or on the thread the
-    // host says is its real-time one, where hosts apply automation between
-    // process calls) only asks the worker for the build; any other thread
-    // builds before it returns, so offline renders stay exact.
+    // The same on every thread and whatever the host says of it: the copies
+    // for the editor, then the settings counted and published.
     void OnSlider() override {
-        if (OnAudioThread() || VeSTGetCurrentProcessLevel(adapter) == kVeSTProcessLevelRealtime) {
-            RequestBuild(); // the worker builds; this thread keeps its current set
-            return;
-        }
-        std::lock_guard<std::mutex> lock(hand.writers);
-        ApplySlidersLocked();
+        RestoreHostValues(env);
+        for (size_t i = 0; i < tables.copiedCount; ++i)
+            CopySlider(tables.copiedSliders[i]);
+        UpdateParameters();
     }
 
     void OnBlock() override {
-        const uint32_t taken = hand.BeginBlock();
-        pass = DetectorPass<Channels>(hand.Active().detector, hand.Active().table.View());
-        Policy::BeginBlock(own, hand.Active(), taken);
+        const uint32_t taken =
+            hand.BeginBlock([this](Settings& set) { BuildSettings(set, nullptr); });
+        const Settings& active = hand.Active();
+        gainTable.Use(active.tableKey);
+        pass = DetectorPass<Channels>(active.detector, gainTable.View(active.tableScale));
+        Policy::BeginBlock(own, active, taken);
         RunBlockHook(*this, env, hand.block);
     }
 
@@ -202,21 +184,21 @@ class CompressorEffect : public TSkarvel,
         return TSkarvel::LoadChunk(data, byteSize, isPreset);
     }
 
-    // Recomputes every derived value and the gain table from the sliders and
-    // publishes them to the audio thread. Any thread but the audio thread.
+    // Recomputes every derived value from the sliders and publishes them to
+    // the audio thread, whose gain table follows the new key from its next
+    // block on. Any thread; constant time.
     void UpdateParameters() {
-        std::lock_guard<std::mutex> lock(hand.writers);
-        UpdateParametersLocked();
+        hand.CountChange();
+        hand.TryPublish([this](Settings& set) { BuildSettings(set, &derived); });
     }
 
     // ---- variables (all 0 after OnOpen)
     EnvironmentVariables env;
+    // The derived values of the last set a writer published (tests read them).
     DerivedValues derived{};
-    // What the table in script memory was built from (none after OnOpen).
-    GainTableKey memoryTableKey;
     // Set by OnInit for UpdateParameters (the detector gets them as requests).
-    double rmsDecimation = 0.0;
-    double gateOpenInterval = 0.0;
+    SharedDouble rmsDecimation = 0.0;
+    SharedDouble gateOpenInterval = 0.0;
     MeterLayout<Channels> meterLayout;
     // What the editor's widgets show, by slider number.
     SharedDouble sliderCopy[Policy::kSliderSlots];
@@ -234,69 +216,58 @@ class CompressorEffect : public TSkarvel,
     // Hand-over between writers and the audio thread, with the detector and
     // block state the audio thread owns and the meter snapshot.
     CompressorHandOver<Channels, Settings> hand;
+    // The gain table of the set in use (audio thread).
+    LazyGainTable gainTable{Policy::kTableSize};
     // The effect's own block state: written at each block boundary, read by
     // its sample hook (audio thread).
     typename Policy::BlockState own;
 
   protected:
-    // The slider hook's body, under hand.writers.
-    void ApplySlidersLocked() {
-        RestoreHostValues(env);
-        for (size_t i = 0; i < tables.copiedCount; ++i) {
-            const int number = tables.copiedSliders[i];
-            sliderCopy[number] = sliders[number].Get();
-        }
-        UpdateParametersLocked();
-    }
-
-    // The body of UpdateParameters, under hand.writers: the derived values
-    // from the sliders, the set from the derived values, the gain table (into
-    // the set and into script memory, cells 1000 ..., where it lives for every
-    // other reader; computed only when what it is built from changed), then
-    // the set published.
-    void UpdateParametersLocked() {
-        DerivedValues& d = derived;
-        DeriveSharedValues(d);
-        Policy::DeriveOwnValues(SliderReader(*this, tables), d);
-
-        Settings& next = hand.Back();
-        Policy::BuildSettings(d, next);
-        next.table.scale = d.tableScale;
-        GainTableKey key;
-        key.valid = true;
-        key.slope = d.slope;
-        key.knee = d.knee;
-        key.kneeStart = d.kneeStart;
-        PrepareGainTable(next.table, &Cell(kTableBase), memoryTableKey, key);
-        hand.Publish();
-    }
-
     // The editor's step after its widgets: when a widget changed a value, the
     // settings are recomputed and published once, however many changed.
-    // Answers derived.*routing read under the same lock.
-    double RecomputeAfterEdits(double DerivedValues::*routing) {
-        std::lock_guard<std::mutex> lock(hand.writers);
+    // Answers the routing slider's value as the settings read it.
+    double RecomputeAfterEdits(int routingSlider) {
         if (ScriptTrue(editor.parametersChanged)) {
-            UpdateParametersLocked();
+            UpdateParameters();
             editor.parametersChanged = 0.0;
         }
-        return derived.*routing;
+        return SliderReader(*this, tables).OrDefault(routingSlider);
     }
 
     DetectorPass<Channels> pass; // audio thread: what this block's frames read
 
   private:
-    // The shared worker's thread: a slider hook the audio thread deferred.
-    void BuildPending() override {
-        std::lock_guard<std::mutex> lock(hand.writers);
-        ApplySlidersLocked();
-    }
-
-    bool registered = true;               // with DeferredBuilds, until StopDeferredBuilds
     std::atomic<bool> initialised{false}; // OnInit ran since the last OnOpen
 
+    // sliderCopy[number] = sliders[number]. The editor stores a fader's slider
+    // before its copy, without a lock: the copy is read back until the slider
+    // stands still under it, so that the pair ends equal whichever stores
+    // last (at most a few rounds; a slider that keeps moving is copied again
+    // by the write that moves it).
+    void CopySlider(int number) {
+        for (int round = 0; round < 4; ++round) {
+            const double value = sliders[number];
+            sliderCopy[number] = value;
+            const double now = sliders[number];
+            if (now == value || (now != now && value != value)) return;
+        }
+    }
+
+    // A settings set from the sliders, the sample rate and rmsDecimation: the
+    // same whoever makes it (a writer, or the audio thread; see
+    // compressor_handover.h). `record` receives the derived values.
+    void BuildSettings(Settings& next, DerivedValues* record) const {
+        DerivedValues d{};
+        DeriveSharedValues(d);
+        Policy::DeriveOwnValues(SliderReader(*this, tables), d);
+        Policy::BuildSettings(d, next);
+        next.tableScale = d.tableScale;
+        next.tableKey = GainTableKey{d.slope, d.knee, d.kneeStart};
+        if (record) *record = d;
+    }
+
     // The controls both compressors have, held safe, and what they turn into.
-    void DeriveSharedValues(DerivedValues& d) {
+    void DeriveSharedValues(DerivedValues& d) const {
         const ControlSliders& number = tables.controls;
         CompressorControls raw;
         raw.attackMs = sliders[number.attack];

@@ -1,17 +1,23 @@
-// Everything that crosses between the threads of one compressor effect:
+// Everything that crosses between the threads of one compressor effect (the
+// whole list, with who writes and who reads each value, is docs/threads.md):
 //
-//  - settings (coefficients, weights, gains, routing and the gain table) go
-//    from the writers (OnSlider on the host's thread, the editor later) to the
-//    audio thread through a triple buffer; writers serialise on `writers`, a
-//    mutex the audio thread never touches;
+//  - settings (coefficients, weights, gains, routing and the gain table's
+//    key) go from the writers (a parameter write, a chunk restore, a resume,
+//    the editor; any thread) to the audio thread through a triple buffer.
+//    A writer counts its change, then builds and publishes a set unless
+//    another writer is building at that moment; it never waits. At a block
+//    boundary the audio thread takes the newest set, and when no published set
+//    holds the newest change yet (its writer found another one building, or a
+//    builder is slow) it derives the set from the sliders itself: a change
+//    written before a process call is in force for the whole call, whatever
+//    the other threads are doing;
 //  - the clear of OnOpen and the start values of OnInit go to the audio
 //    thread's detector state as requests;
 //  - each channel's gainDivisor and rmsPart, and the rmsWeight in use, go
 //    from the audio thread to the meters as relaxed atomics.
 //
-// The audio thread does all of its side in BeginBlock (one relaxed load per
-// exchange when nothing changed, one atomic exchange when something did).
-// Nothing is allocated after construction.
+// The audio thread does all of its side in BeginBlock (a few relaxed loads
+// when nothing changed). Nothing is allocated after construction.
 #pragma once
 
 #include "effects/common/dsp/compressor_core.h"
@@ -20,8 +26,8 @@
 #include "effects/common/glue/effect_hooks.h"
 #include "runtime/shared_value.h"
 
+#include <atomic>
 #include <cstdint>
-#include <mutex>
 
 namespace tmx {
 
@@ -33,15 +39,28 @@ template <int N> struct MeterSnapshot {
 };
 
 // Settings is a set that the writers fill whole; it has a member `detector`
-// of type DetectorSettings<N> and a member `table` of type GainTableStorage.
+// of type DetectorSettings<N>.
 template <int N, class Settings> class CompressorHandOver {
   public:
-    explicit CompressorHandOver(const Settings& initial) : exchange(initial) {}
+    explicit CompressorHandOver(const Settings& initial)
+        : exchange(Stamped{initial, 0}), own{initial, 0} {}
 
-    // ---- writers, holding `writers`
-    std::mutex writers;
-    Settings& Back() { return exchange.Back(); }
-    void Publish() { exchange.Publish(); }
+    // ---- writers: any thread, never waiting
+    // Counts a change, after the sliders it made are stored.
+    void CountChange() { changes.fetch_add(1, std::memory_order_acq_rel); }
+    // Builds (build(Settings&), from the sliders) and publishes a set for
+    // every change counted so far, unless another writer is building: then it
+    // answers false at once, and the newest change reaches the audio thread
+    // through the next publish or the audio thread's own derivation.
+    template <class Build> bool TryPublish(Build&& build) {
+        if (building.exchange(true, std::memory_order_acquire)) return false;
+        Stamped& next = exchange.Back();
+        next.change = changes.load(std::memory_order_acquire);
+        build(next.set);
+        exchange.Publish();
+        building.store(false, std::memory_order_release);
+        return true;
+    }
     // OnOpen: the audio-owned state becomes 0 (detector, block variables).
     void RequestClear() { requests.RequestClear(); }
     // OnInit: the detector's start values.
@@ -53,33 +72,56 @@ template <int N, class Settings> class CompressorHandOver {
 
     // ---- audio thread
     // At the block boundary: applies a clear, then start values, then takes
-    // the newest settings and publishes the meters. Answers the requests
-    // applied (StateRequests bits), so an effect can clear its own scratch.
-    uint32_t BeginBlock() {
+    // the set of the newest change (derive(Settings&) makes it from the sliders
+    // when no published set holds it) and publishes the meters. Answers the
+    // requests applied (StateRequests bits), so an effect can clear its own
+    // scratch.
+    template <class Derive> uint32_t BeginBlock(Derive&& derive) {
         const uint32_t taken = requests.Take();
         if (taken & StateRequests::kClear) {
             bank = DetectorBank<N>();
             block = BlockVariables();
         }
         if (taken & StateRequests::kStart) bank.Start(startRmsDecimation, startGateOpenInterval);
-        const double rmsWeightBefore = exchange.Front().detector.rmsWeight;
-        if (exchange.PickUp() && !(exchange.Front().detector.rmsWeight == rmsWeightBefore))
-            bank.Reweigh(exchange.Front().detector.rmsWeight);
+        const double rmsWeightBefore = Active().detector.rmsWeight;
+        exchange.PickUp();
+        const uint64_t newest = changes.load(std::memory_order_acquire);
+        if (exchange.Front().change == newest) {
+            active = &exchange.Front();
+        } else {
+            if (own.change != newest) {
+                own.change = newest;
+                derive(own.set);
+            }
+            active = &own;
+        }
+        if (!(Active().detector.rmsWeight == rmsWeightBefore))
+            bank.Reweigh(Active().detector.rmsWeight);
         for (int i = 0; i < N; ++i) {
             meters.gainDivisor[i] = bank.gainDivisor[i];
             meters.rmsPart[i] = bank.rmsPart[i];
         }
-        meters.rmsWeight = exchange.Front().detector.rmsWeight;
+        meters.rmsWeight = Active().detector.rmsWeight;
         return taken;
     }
-    const Settings& Active() const { return exchange.Front(); }
+    // The set this block reads.
+    const Settings& Active() const { return active->set; }
 
     DetectorBank<N> bank;    // audio thread
     BlockVariables block;    // audio thread
     MeterSnapshot<N> meters; // written by the audio thread, read by anyone
 
   private:
-    SettingsExchange<Settings> exchange;
+    // A set and the count of changes it holds.
+    struct Stamped {
+        Settings set;
+        uint64_t change;
+    };
+    SettingsExchange<Stamped> exchange;
+    std::atomic<uint64_t> changes{0};
+    std::atomic<bool> building{false}; // a writer is filling the back slot
+    Stamped own;                       // audio thread: what it derived itself
+    const Stamped* active = &exchange.Front();
     StateRequests requests;
     SharedDouble startRmsDecimation;
     SharedDouble startGateOpenInterval;

@@ -3,10 +3,9 @@
 // and the environment step of OnInit, slider tables, and the block and
 // serialise hooks.
 //
-// Threads: the environment variables are written by the audio thread (OnBlock,
-// OnSample) and by the host's thread (OnInit, OnSlider), so they are
-// SharedDouble. BlockVariables belong to the audio thread, serializeIndex to
-// the thread that saves or restores a chunk.
+// Threads: see docs/threads.md (the environment variables are shared,
+// BlockVariables belong to the audio thread, serializeIndex to the thread that
+// saves or restores a chunk).
 #pragma once
 
 #include "effects/common/glue/slider_row.h"
