@@ -77,7 +77,7 @@ TMX_FRAME_INLINE void DetectLanes(DetectorBank<N>& bank, const LanesPass<N>& p,
 
     // Holds and the RMS path.
     V magnitude[K];
-    for (int k = 0; k < K; ++k) {
+    TMX_EACH_VECTOR for (int k = 0; k < K; ++k) {
         L::Store(bank.detectorInput + k * W, x[k]);
         magnitude[k] = L::Abs(x[k]);
         L::Store(bank.rmsHold + k * W, L::Max(magnitude[k], L::Load(bank.rmsHold + k * W)));
@@ -86,7 +86,7 @@ TMX_FRAME_INLINE void DetectLanes(DetectorBank<N>& bank, const LanesPass<N>& p,
     bank.rmsCounter = bank.rmsCounter + 1.0;
     if (bank.rmsCounter > bank.rmsDecimation) {
         const V rmsCoef = L::Splat(p.rmsCoef);
-        for (int k = 0; k < K; ++k) {
+        TMX_EACH_VECTOR for (int k = 0; k < K; ++k) {
             const V tiny = L::Load(p.tinyLevel + k * W);
             V hold = L::Load(bank.rmsHold + k * W);
             hold = L::Blend(L::Less(hold, tiny), L::Zero(), hold); // see LanesPass::tinyLevel
@@ -102,13 +102,13 @@ TMX_FRAME_INLINE void DetectLanes(DetectorBank<N>& bank, const LanesPass<N>& p,
         bank.rmsCounter = 1.0;
         bank.rmsStarted = 1.0;
     } else if (bank.rmsStarted == 0.0) {
-        for (int k = 0; k < K; ++k)
+        TMX_EACH_VECTOR for (int k = 0; k < K; ++k)
             L::Store(bank.rmsPart + k * W,
                      L::Mul(rmsWeight, L::Sqrt(L::Abs(L::Load(bank.meanSquare + k * W)))));
     }
 
     // Gate and peak path.
-    for (int k = 0; k < K; ++k) {
+    TMX_EACH_VECTOR for (int k = 0; k < K; ++k) {
         const int o = k * W;
         const int valid = k == K - 1 ? kValid : (1 << W) - 1;
         const V gateCounter = L::Add(L::Load(bank.gateCounter + o), one);
