@@ -31,7 +31,14 @@ template <> struct Lanes<Avx2Isa> {
     static V Abs(V a) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a); }
     static Mask Greater(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_GT_OS); }
     static Mask NotLess(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_NLT_US); }
-    static V Blend(Mask m, V ifTrue, V ifFalse) { return _mm256_blendv_pd(ifFalse, ifTrue, m); }
+    // One vblendvpd. Given _mm256_blendv_pd with a mask that two blends
+    // share, GCC 12 first recomputes the mask's sign bits (vpcmpgtq), an
+    // extra step on the frame's longest chains.
+    static V Blend(Mask m, V ifTrue, V ifFalse) {
+        V r;
+        __asm__("vblendvpd %3, %2, %1, %0" : "=x"(r) : "x"(ifFalse), "x"(ifTrue), "x"(m));
+        return r;
+    }
     static int Bits(Mask m) { return _mm256_movemask_pd(m); }
     static Mask Less(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_LT_OS); }
     static Mask Equal(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
