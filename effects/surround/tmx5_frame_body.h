@@ -95,7 +95,7 @@ inline void RunFrame(tmx::DetectorBank<kFrameChannels>& bank, const FramePass& p
     ChannelPairs<film>(samples, channel);
     typename L::V x[K], divisor[K];
     Pack<Isa>::In(channel, x);
-    tmx::DetectLanes<Isa, kFrameChannels>(bank, *pass.detector, x, divisor);
+    tmx::DetectLanes<Isa, kFrameChannels>(bank, pass.detector->lanes, x, divisor);
     TMX_EACH_VECTOR for (int k = 0; k < K; ++k) {
         const int lanes = kFrameChannels - k * L::W < L::W ? kFrameChannels - k * L::W : L::W;
         x[k] = tmx::DivideScale<Isa>(x[k], divisor[k], L::Load(pass.outputGain + k * L::W),
