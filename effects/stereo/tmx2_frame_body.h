@@ -35,8 +35,8 @@ TMX_FRAME_INLINE void Frame(tmx::DetectorBank<kChannels>& bank, const FramePass&
     tmx::DetectLanes<Isa, kChannels>(bank, pass.detector->lanes, x, divisor);
     const __m128d outputGain = L::Set1(pass.outputGain);
     if (!pass.midSide) {
-        _mm_storeu_pd(samples, tmx::DivideScale<Isa>(unlinked, divisor[0], outputGain, 3,
-                                                     pass.scaledTiny));
+        _mm_storeu_pd(samples,
+                      tmx::DivideScale<Isa>(unlinked, divisor[0], outputGain, 3, pass.scaledTiny));
         return;
     }
     const __m128d out = L::Div(unlinked, divisor[0]);

@@ -239,6 +239,14 @@ inline bool SubnormalsAsIeee() {
     return (_mm_getcsr() & 0xE040u) == 0;
 }
 
+// The lanes DivideScale works in scaled form: 0 < |x| < 2^-960.
+template <class Isa>
+TMX_FRAME_INLINE typename Lanes<Isa>::Mask TinyLanes(typename Lanes<Isa>::V x) {
+    using L = Lanes<Isa>;
+    const typename L::V absX = L::Abs(x);
+    return L::Both(L::Less(absX, L::Set1(0x1p-960)), L::Greater(absX, L::Zero()));
+}
+
 // x / d * g lane by lane, exactly as the vector divide and multiply round it,
 // also where x or a result is subnormal. The processor takes each divide or
 // multiply with a subnormal operand or result through a slow microcode path
@@ -260,7 +268,7 @@ DivideScale(typename Lanes<Isa>::V x, typename Lanes<Isa>::V d, typename Lanes<I
     using L = Lanes<Isa>;
     using V = typename L::V;
     const V absX = L::Abs(x);
-    const auto tiny = L::Both(L::Less(absX, L::Set1(0x1p-960)), L::Greater(absX, L::Zero()));
+    const auto tiny = TinyLanes<Isa>(x);
     const int tinyBits = L::Bits(tiny) & valid;
     if (!scaled || tinyBits == 0) return L::Mul(L::Div(x, d), g);
     // Ordered comparisons: a NaN is out of range.
@@ -293,6 +301,29 @@ DivideScale(typename Lanes<Isa>::V x, typename Lanes<Isa>::V d, typename Lanes<I
         L::OrBits(L::Blend(pSmall, belowSmallest, normal), L::AndBits(x, L::Set1(-0.0)));
     const V plainY = L::Mul(L::Div(L::Blend(tiny, L::Zero(), x), d), g);
     return L::Blend(tiny, scaledY, plainY);
+}
+
+// DivideScale over the K vectors of a frame of N channels: in the common
+// case, no lane tiny, one check for all of them.
+template <class Isa, int N>
+TMX_FRAME_INLINE void DivideScaleFrame(typename Lanes<Isa>::V (&x)[VectorCount<Isa, N>()],
+                                       const typename Lanes<Isa>::V (&d)[VectorCount<Isa, N>()],
+                                       const typename Lanes<Isa>::V (&g)[VectorCount<Isa, N>()],
+                                       bool scaled) {
+    using L = Lanes<Isa>;
+    constexpr int K = VectorCount<Isa, N>();
+    int tinyBits = 0;
+    TMX_EACH_VECTOR for (int k = 0; k < K; ++k) {
+        tinyBits |= L::Bits(TinyLanes<Isa>(x[k])) & ValidLanes<Isa, N>(k);
+    }
+    if (!scaled || tinyBits == 0) {
+        TMX_EACH_VECTOR for (int k = 0; k < K; ++k) {
+            x[k] = L::Mul(L::Div(x[k], d[k]), g[k]);
+        }
+        return;
+    }
+    for (int k = 0; k < K; ++k)
+        x[k] = DivideScale<Isa>(x[k], d[k], g[k], ValidLanes<Isa, N>(k), scaled);
 }
 
 } // namespace
