@@ -61,6 +61,9 @@ template <class Isa, int N> constexpr int VectorCount() {
     return (N + Lanes<Isa>::W - 1) / Lanes<Isa>::W;
 }
 
+// The vectors of one frame of N channels.
+template <class Isa, int N> using FrameVectors = typename Lanes<Isa>::V[VectorCount<Isa, N>()];
+
 // The lanes of vector k that hold one of the N channels, as mask bits.
 template <class Isa, int N> constexpr int ValidLanes(int k) {
     constexpr int W = Lanes<Isa>::W;
@@ -306,10 +309,8 @@ DivideScale(typename Lanes<Isa>::V x, typename Lanes<Isa>::V d, typename Lanes<I
 // DivideScale over the K vectors of a frame of N channels: in the common
 // case, no lane tiny, one check for all of them.
 template <class Isa, int N>
-TMX_FRAME_INLINE void DivideScaleFrame(typename Lanes<Isa>::V (&x)[VectorCount<Isa, N>()],
-                                       const typename Lanes<Isa>::V (&d)[VectorCount<Isa, N>()],
-                                       const typename Lanes<Isa>::V (&g)[VectorCount<Isa, N>()],
-                                       bool scaled) {
+TMX_FRAME_INLINE void DivideScaleFrame(FrameVectors<Isa, N>& x, const FrameVectors<Isa, N>& d,
+                                       const FrameVectors<Isa, N>& g, bool scaled) {
     using L = Lanes<Isa>;
     constexpr int K = VectorCount<Isa, N>();
     int tinyBits = 0;
