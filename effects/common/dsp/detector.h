@@ -44,8 +44,9 @@
 // Before a loop over the vectors of one frame (two or three where a set holds
 // fewer lanes than the channels): unrolled, the vectors' independent chains
 // are laid out side by side, their constants and values stay in registers,
-// and the processor overlaps more of the frame with the next. Left as loops, the
-// AVX2 and SSE2 frames of six channels take a third longer.
+// and the processor overlaps more of the frame with the next. Left as loops,
+// the six-channel frame takes about a third longer on AVX2 and a fifth longer
+// on SSE2.
 #if defined(__clang__)
 #define TMX_EACH_VECTOR _Pragma("unroll")
 #elif defined(__GNUC__)
