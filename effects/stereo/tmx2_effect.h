@@ -8,6 +8,7 @@
 
 #include "effects/common/glue/compressor_effect.h"
 #include "effects/stereo/tmx2_controls.h"
+#include "effects/stereo/tmx2_frame.h"
 #include "effects/stereo/tmx2_layout.h"
 
 #include <cstdint>
@@ -15,16 +16,6 @@
 namespace tmx2 {
 
 constexpr int32_t kTableSize = 1001;
-
-// The channel link: unless link is 0 (dead band), each input moves toward the
-// larger of the two (compared as signed values) by `link`.
-inline void ApplyChannelLink(double& input1, double& input2, double link, double linkComplement) {
-    if (!(link > -0.00001 && link < 0.00001)) {
-        const double larger = input2 > input1 ? input2 : input1;
-        input1 = link * larger + linkComplement * input1;
-        input2 = link * larger + linkComplement * input2;
-    }
-}
 
 // One set that the audio thread reads: made whole by UpdateParameters.
 struct Settings {
@@ -50,11 +41,7 @@ struct Derived : tmx::CompressorValues {
 // What the sample hook keeps from one block boundary to the next (audio
 // thread).
 struct BlockState {
-    double mid = 0.0; // mid and side of the current frame
-    double side = 0.0;
-    bool midSide = false;    // this block's channel processing
-    bool linked = false;     // this block's channel link is not 0
-    bool scaledTiny = false; // tmx::SubnormalsAsIeee() at the block's start
+    FramePass framePass; // what this block's frames read
 };
 
 // What CompressorEffect needs of TMX-2 (see compressor_effect.h).
@@ -80,9 +67,6 @@ class TSkarvelEffect : public tmx::CompressorEffect<TSkarvelEffect, Policy> {
 
     void OnSample() override;
     void OnGfx() override; // the editor (tmx2_editor.cpp), editor's thread
-
-    // One frame: the link, then the two detectors (audio thread).
-    void DetectSample();
 };
 
 } // namespace tmx2

@@ -43,10 +43,8 @@ TSkarvelEffect::TSkarvelEffect() : CompressorEffect(kTables) {
     uniqueId = ('T' << 24) | ('M' << 16) | ('X' << 8) | '5';
     editorWidth = kEditorLayout.width;
     editorHeight = kEditorLayout.height;
-    tmx::SupportedSimdPath(); // the processor is asked here, not on the audio thread
-#if TMX_HAVE_SSE2
-    own.framePass.detector = &pass.lanes; // the pass is refilled in place each block
-#endif
+    tmx::SupportedSimdPath();       // the processor is asked here, not on the audio thread
+    own.framePass.detector = &pass; // the pass is refilled in place each block
 }
 
 void Policy::DeriveOwnValues(const tmx::SliderReader& slider, Derived& d) {
@@ -68,13 +66,13 @@ void Policy::BuildSettings(const Derived& d, Settings& next) {
 }
 
 void Policy::BeginBlock(BlockState& own, const Settings& active, uint32_t) {
-    // "SMPTE ITU" inside the dead band around 0, "FILM" otherwise.
-    own.filmOrder = ScriptTrue(active.channelMode);
-#if TMX_HAVE_SSE2
+    FramePass& frame = own.framePass;
     for (int c = 0; c < kChannels; ++c)
-        own.framePass.outputGain[c] = active.outputGain[c];
-    own.framePass.film = own.filmOrder;
-    own.framePass.scaledTiny = tmx::SubnormalsAsIeee();
+        frame.outputGain[c] = active.outputGain[c];
+    // "SMPTE ITU" inside the dead band around 0, "FILM" otherwise.
+    frame.film = ScriptTrue(active.channelMode);
+#if TMX_HAVE_SSE2
+    frame.scaledTiny = tmx::SubnormalsAsIeee();
 #endif
     own.wideFrame = nullptr;
 #if TMX_WIDE_PATHS
@@ -82,24 +80,6 @@ void Policy::BeginBlock(BlockState& own, const Settings& active, uint32_t) {
     if (path == tmx::SimdPath::kAvx512) own.wideFrame = Avx512Frame();
     if (path == tmx::SimdPath::kAvx2) own.wideFrame = Avx2Frame();
 #endif
-}
-
-void TSkarvelEffect::DetectSample() {
-    tmx::DetectSample(hand.bank, pass);
-}
-
-// One frame in one channel order (a constant table, so the positions fold
-// into the code).
-template <const int (&position)[kChannels]> inline void TSkarvelEffect::RouteAndCompress() {
-    const Settings& active = hand.Active();
-    tmx::DetectorBank<kChannels>& bank = hand.bank;
-    for (int c = 0; c < kChannels; ++c)
-        bank.detectorInput[c] = samples[position[c]];
-    tmx::DetectSample(bank, pass);
-    for (int c = 0; c < kChannels; ++c) {
-        double& sample = samples[position[c]];
-        sample = sample / bank.gainDivisor[c] * active.outputGain[c];
-    }
 }
 
 void TSkarvelEffect::OnSample() {
@@ -110,10 +90,7 @@ void TSkarvelEffect::OnSample() {
     else
         Frame<tmx::Sse2Isa>(hand.bank, own.framePass, samples);
 #else
-    if (own.filmOrder)
-        RouteAndCompress<kFilmPosition>();
-    else
-        RouteAndCompress<kSmpteItuPosition>();
+    ScalarFrame(hand.bank, own.framePass, samples);
 #endif
 }
 

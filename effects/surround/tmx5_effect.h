@@ -23,9 +23,6 @@ using tmx::kTableBase;
 enum Group { kGroupLR, kGroupC, kGroupLFE, kGroupLsRs };
 constexpr int kChannelGroup[kChannels] = {kGroupLR,  kGroupLR,   kGroupC,
                                           kGroupLFE, kGroupLsRs, kGroupLsRs};
-// Host position (sample variable) of each channel in either order.
-constexpr int kSmpteItuPosition[kChannels] = {0, 1, 2, 3, 4, 5};
-constexpr int kFilmPosition[kChannels] = {0, 2, 1, 5, 3, 4};
 
 constexpr int kThresholdSlider[kGroups] = {kThresholdLR, kThresholdC, kThresholdLFE,
                                            kThresholdLsRs};
@@ -52,10 +49,9 @@ struct Derived : tmx::CompressorValues {
 // What the sample hook keeps from one block boundary to the next (audio
 // thread).
 struct BlockState {
-    bool filmOrder = false; // this block's channel order
-    // What this block's frames read, and the frame of the widest instruction
-    // set in use (null: the SSE2 frame, inlined).
-    FramePass framePass;
+    FramePass framePass; // what this block's frames read
+    // The frame of the widest instruction set in use (null: the SSE2 frame,
+    // inlined).
     FrameFunction wideFrame = nullptr;
 };
 
@@ -82,12 +78,6 @@ class TSkarvelEffect : public tmx::CompressorEffect<TSkarvelEffect, Policy> {
 
     void OnSample() override;
     void OnGfx() override; // the editor (tmx5_editor.cpp), editor's thread
-
-    // One frame of the six detectors (audio thread).
-    void DetectSample();
-
-  private:
-    template <const int (&position)[kChannels]> void RouteAndCompress();
 };
 
 } // namespace tmx5

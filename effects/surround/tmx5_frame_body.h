@@ -95,12 +95,12 @@ inline void RunFrame(tmx::DetectorBank<kFrameChannels>& bank, const FramePass& p
     ChannelPairs<film>(samples, channel);
     typename L::V x[K], divisor[K];
     Pack<Isa>::In(channel, x);
-    tmx::DetectLanes<Isa, kFrameChannels>(bank, *pass.detector, x, divisor);
-    for (int k = 0; k < K; ++k) {
-        const int lanes = kFrameChannels - k * L::W < L::W ? kFrameChannels - k * L::W : L::W;
-        x[k] = tmx::DivideScale<Isa>(x[k], divisor[k], L::Load(pass.outputGain + k * L::W),
-                                     (1 << lanes) - 1, pass.scaledTiny);
+    tmx::DetectLanes<Isa, kFrameChannels>(bank, pass.detector->lanes, x, divisor);
+    typename L::V gain[K];
+    TMX_EACH_VECTOR for (int k = 0; k < K; ++k) {
+        gain[k] = L::Load(pass.outputGain + k * L::W);
     }
+    tmx::DivideScaleFrame<Isa, kFrameChannels>(x, divisor, gain, pass.scaledTiny);
     Pack<Isa>::Out(x, channel);
     StorePairs<film>(channel, samples);
 }

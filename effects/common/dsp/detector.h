@@ -43,6 +43,20 @@
 #define TMX_FRAME_INLINE inline __attribute__((always_inline))
 #endif
 
+// Before a loop over the vectors of one frame (two or three where a set holds
+// fewer lanes than the channels): unrolled, the vectors' independent chains
+// are laid out side by side, their constants and values stay in registers,
+// and the processor overlaps more of the frame with the next. Left as loops,
+// the six-channel frame takes about a third longer on AVX2 and a fifth longer
+// on SSE2.
+#if defined(__clang__)
+#define TMX_EACH_VECTOR _Pragma("unroll")
+#elif defined(__GNUC__)
+#define TMX_EACH_VECTOR _Pragma("GCC unroll 8")
+#else
+#define TMX_EACH_VECTOR
+#endif
+
 namespace tmx {
 
 // One channel's state, as a snapshot (DetectorBank::Channel). Glossary (all

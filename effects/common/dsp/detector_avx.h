@@ -31,7 +31,14 @@ template <> struct Lanes<Avx2Isa> {
     static V Abs(V a) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a); }
     static Mask Greater(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_GT_OS); }
     static Mask NotLess(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_NLT_US); }
-    static V Blend(Mask m, V ifTrue, V ifFalse) { return _mm256_blendv_pd(ifFalse, ifTrue, m); }
+    // One vblendvpd. Given _mm256_blendv_pd with a mask that two blends
+    // share, GCC 12 first recomputes the mask's sign bits (vpcmpgtq), an
+    // extra step on the frame's longest chains.
+    static V Blend(Mask m, V ifTrue, V ifFalse) {
+        V r;
+        __asm__("vblendvpd %3, %2, %1, %0" : "=x"(r) : "x"(ifFalse), "x"(ifTrue), "x"(m));
+        return r;
+    }
     static int Bits(Mask m) { return _mm256_movemask_pd(m); }
     static Mask Less(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_LT_OS); }
     static Mask Equal(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
@@ -42,10 +49,20 @@ template <> struct Lanes<Avx2Isa> {
         return _mm256_castsi256_pd(
             _mm256_sub_epi64(_mm256_castpd_si256(a), _mm256_castpd_si256(b)));
     }
+    // Each lane's two entries are neighbours: one 16-byte load per lane and
+    // a transpose take less time than two gathers.
     static void Entries(V v, const double* entries, V& a, V& b, V& index) {
         const __m128i i = _mm256_cvttpd_epi32(v);
-        a = _mm256_i32gather_pd(entries, i, 8);
-        b = _mm256_i32gather_pd(entries + 1, i, 8);
+        const long long i01 = _mm_cvtsi128_si64(i);
+        const long long i23 = _mm_extract_epi64(i, 1);
+        const __m128d p0 = _mm_loadu_pd(entries + static_cast<int32_t>(i01));
+        const __m128d p1 = _mm_loadu_pd(entries + static_cast<int32_t>(i01 >> 32));
+        const __m128d p2 = _mm_loadu_pd(entries + static_cast<int32_t>(i23));
+        const __m128d p3 = _mm_loadu_pd(entries + static_cast<int32_t>(i23 >> 32));
+        const V p02 = _mm256_insertf128_pd(_mm256_castpd128_pd256(p0), p2, 1);
+        const V p13 = _mm256_insertf128_pd(_mm256_castpd128_pd256(p1), p3, 1);
+        a = _mm256_unpacklo_pd(p02, p13);
+        b = _mm256_unpackhi_pd(p02, p13);
         index = _mm256_cvtepi32_pd(i);
     }
 };

@@ -79,6 +79,77 @@ template <class Isa, int N> constexpr int VectorCount() {
     return (N + Lanes<Isa>::W - 1) / Lanes<Isa>::W;
 }
 
+// The vectors of one frame of N channels.
+template <class Isa, int N> using FrameVectors = typename Lanes<Isa>::V[VectorCount<Isa, N>()];
+
+// The lanes of vector k that hold one of the N channels, as mask bits.
+template <class Isa, int N> constexpr int ValidLanes(int k) {
+    constexpr int W = Lanes<Isa>::W;
+    return N - k * W >= W ? (1 << W) - 1 : (1 << (N - k * W)) - 1;
+}
+
+// The peak path of the W lanes at offset o for one frame (PeakGain of
+// detector.h, lane by lane): the new state from the old, not yet stored.
+template <class Isa> struct PeakStep {
+    using L = Lanes<Isa>;
+    using V = typename L::V;
+    V envelopeHold, envelope, adaptiveReleaseCoef, adaptiveReleaseComplement, smootherHold,
+        peakGain;
+
+    template <int N>
+    TMX_FRAME_INLINE PeakStep(const DetectorBank<N>& bank, const LanesPass<N>& p, int o, V x) {
+        const V one = L::Set1(1.0);
+        const V tableGain =
+            LookupLanes<Isa, N>(x, L::Load(p.inverseThreshold + o), L::Load(p.tinyLevel + o), p);
+        envelopeHold =
+            L::Max(L::Add(tableGain, L::Mul(L::Sub(L::Load(bank.envelopeHold + o), tableGain),
+                                            L::Splat(p.envelopeHoldCoef))),
+                   tableGain);
+        const V oldEnvelope = L::Load(bank.envelope + o);
+        const auto envelopeRising = L::Greater(envelopeHold, oldEnvelope);
+        envelope = L::Add(
+            L::Mul(oldEnvelope, L::Blend(envelopeRising, L::Splat(p.envelopeAttackCoef),
+                                         L::Splat(p.envelopeReleaseCoef))),
+            L::Mul(envelopeHold, L::Blend(envelopeRising, L::Splat(p.envelopeAttackComplement),
+                                          L::Splat(p.envelopeReleaseComplement))));
+        adaptiveReleaseCoef = L::Add(L::Splat(p.fastReleaseCoef),
+                                     L::Mul(L::Div(one, envelope), L::Splat(p.releaseSpan)));
+        adaptiveReleaseComplement = L::Sub(one, adaptiveReleaseCoef);
+        smootherHold =
+            L::Max(L::Add(tableGain, L::Mul(L::Sub(L::Load(bank.smootherHold + o), tableGain),
+                                            L::Splat(p.smootherHoldCoef))),
+                   tableGain);
+        const V oldPeakGain = L::Load(bank.peakGain + o);
+        const auto peakRising = L::Greater(smootherHold, oldPeakGain);
+        peakGain = L::Add(
+            L::Mul(oldPeakGain, L::Blend(peakRising, L::Splat(p.attackCoef), adaptiveReleaseCoef)),
+            L::Mul(smootherHold,
+                   L::Blend(peakRising, L::Splat(p.attackComplement), adaptiveReleaseComplement)));
+    }
+
+    template <int N> TMX_FRAME_INLINE void Store(DetectorBank<N>& bank, int o) const {
+        L::Store(bank.envelopeHold + o, envelopeHold);
+        L::Store(bank.envelope + o, envelope);
+        L::Store(bank.adaptiveReleaseCoef + o, adaptiveReleaseCoef);
+        L::Store(bank.adaptiveReleaseComplement + o, adaptiveReleaseComplement);
+        L::Store(bank.smootherHold + o, smootherHold);
+        L::Store(bank.peakGain + o, peakGain);
+    }
+
+    // Only the open lanes; the others keep their values.
+    template <int N> void StoreOpen(DetectorBank<N>& bank, int o, typename L::Mask open) const {
+        const auto keep = [&](double* field, V value) {
+            L::Store(field + o, L::Blend(open, value, L::Load(field + o)));
+        };
+        keep(bank.envelopeHold, envelopeHold);
+        keep(bank.envelope, envelope);
+        keep(bank.adaptiveReleaseCoef, adaptiveReleaseCoef);
+        keep(bank.adaptiveReleaseComplement, adaptiveReleaseComplement);
+        keep(bank.smootherHold, smootherHold);
+        keep(bank.peakGain, peakGain);
+    }
+};
+
 // One frame over all lanes; x[k] holds the detector inputs of lanes k*W ..
 // k*W + W - 1 (0 past N). Stores the state and leaves each lane's gainDivisor
 // in divisor[k].
@@ -90,12 +161,11 @@ TMX_FRAME_INLINE void DetectLanes(DetectorBank<N>& bank, const LanesPass<N>& p,
     using V = typename L::V;
     constexpr int W = L::W;
     constexpr int K = VectorCount<Isa, N>();
-    constexpr int kValid = N % W == 0 ? (1 << W) - 1 : (1 << (N % W)) - 1; // of the last vector
     const V one = L::Set1(1.0);
 
     // Holds and the RMS path.
     V magnitude[K];
-    for (int k = 0; k < K; ++k) {
+    TMX_EACH_VECTOR for (int k = 0; k < K; ++k) {
         L::Store(bank.detectorInput + k * W, x[k]);
         magnitude[k] = L::Abs(x[k]);
         L::Store(bank.rmsHold + k * W, L::Max(magnitude[k], L::Load(bank.rmsHold + k * W)));
@@ -104,7 +174,7 @@ TMX_FRAME_INLINE void DetectLanes(DetectorBank<N>& bank, const LanesPass<N>& p,
     bank.rmsCounter = bank.rmsCounter + 1.0;
     if (bank.rmsCounter > bank.rmsDecimation) {
         const V rmsCoef = L::Splat(p.rmsCoef);
-        for (int k = 0; k < K; ++k) {
+        TMX_EACH_VECTOR for (int k = 0; k < K; ++k) {
             const V tiny = L::Load(p.tinyLevel + k * W);
             V hold = L::Load(bank.rmsHold + k * W);
             hold = L::Blend(L::Less(hold, tiny), L::Zero(), hold); // see LanesPass::tinyLevel
@@ -120,80 +190,63 @@ TMX_FRAME_INLINE void DetectLanes(DetectorBank<N>& bank, const LanesPass<N>& p,
         bank.rmsCounter = 1.0;
         bank.rmsStarted = 1.0;
     } else if (bank.rmsStarted == 0.0) {
-        for (int k = 0; k < K; ++k)
+        TMX_EACH_VECTOR for (int k = 0; k < K; ++k)
             L::Store(bank.rmsPart + k * W,
                      L::Mul(rmsWeight, L::Sqrt(L::Abs(L::Load(bank.meanSquare + k * W)))));
     }
 
-    // Gate and peak path.
-    for (int k = 0; k < K; ++k) {
+    // Gate: every vector's counters first, then the checks that are due (a
+    // few frames in thousands while the gates are open).
+    int checks[K], anyChecks = 0;
+    TMX_EACH_VECTOR for (int k = 0; k < K; ++k) {
         const int o = k * W;
-        const int valid = k == K - 1 ? kValid : (1 << W) - 1;
         const V gateCounter = L::Add(L::Load(bank.gateCounter + o), one);
         L::Store(bank.gateCounter + o, gateCounter);
         L::Store(bank.gatePeak + o, L::Max(magnitude[k], L::Load(bank.gatePeak + o)));
-        const int checks = L::Bits(L::Greater(gateCounter, L::Load(bank.gateInterval + o))) & valid;
-        if (checks != 0)
+        checks[k] = L::Bits(L::Greater(gateCounter, L::Load(bank.gateInterval + o))) &
+                    ValidLanes<Isa, N>(k);
+        anyChecks |= checks[k];
+    }
+    if (anyChecks != 0)
+        for (int k = 0; k < K; ++k)
             for (int lane = 0; lane < W; ++lane)
-                if (checks >> lane & 1) GateCheckLane(bank, o + lane);
-        const auto open =
-            L::NotLess(L::Abs(L::Load(bank.gateActive + o)), L::Set1(1e-5)); // NaN: open
-        const int openBits = L::Bits(open) & valid;
-        V peakGain = one;
-        if (openBits != 0) {
-            const V tableGain = LookupLanes<Isa, N>(x[k], L::Load(p.inverseThreshold + o),
-                                                    L::Load(p.tinyLevel + o), p);
-            const V oldEnvelopeHold = L::Load(bank.envelopeHold + o);
-            const V envelopeHold =
-                L::Max(L::Add(tableGain, L::Mul(L::Sub(oldEnvelopeHold, tableGain),
-                                                L::Splat(p.envelopeHoldCoef))),
-                       tableGain);
-            const V oldEnvelope = L::Load(bank.envelope + o);
-            const auto envelopeRising = L::Greater(envelopeHold, oldEnvelope);
-            const V envelope = L::Add(
-                L::Mul(oldEnvelope, L::Blend(envelopeRising, L::Splat(p.envelopeAttackCoef),
-                                             L::Splat(p.envelopeReleaseCoef))),
-                L::Mul(envelopeHold, L::Blend(envelopeRising, L::Splat(p.envelopeAttackComplement),
-                                              L::Splat(p.envelopeReleaseComplement))));
-            const V adaptiveReleaseCoef =
-                L::Add(L::Splat(p.fastReleaseCoef),
-                       L::Mul(L::Div(one, envelope), L::Splat(p.releaseSpan)));
-            const V adaptiveReleaseComplement = L::Sub(one, adaptiveReleaseCoef);
-            const V oldSmootherHold = L::Load(bank.smootherHold + o);
-            const V smootherHold =
-                L::Max(L::Add(tableGain, L::Mul(L::Sub(oldSmootherHold, tableGain),
-                                                L::Splat(p.smootherHoldCoef))),
-                       tableGain);
-            const V oldPeakGain = L::Load(bank.peakGain + o);
-            const auto peakRising = L::Greater(smootherHold, oldPeakGain);
-            const V newPeakGain =
-                L::Add(L::Mul(oldPeakGain,
-                              L::Blend(peakRising, L::Splat(p.attackCoef), adaptiveReleaseCoef)),
-                       L::Mul(smootherHold, L::Blend(peakRising, L::Splat(p.attackComplement),
-                                                     adaptiveReleaseComplement)));
-            if (openBits == valid) { // all open: the common case (lanes past N follow)
-                L::Store(bank.envelopeHold + o, envelopeHold);
-                L::Store(bank.envelope + o, envelope);
-                L::Store(bank.adaptiveReleaseCoef + o, adaptiveReleaseCoef);
-                L::Store(bank.adaptiveReleaseComplement + o, adaptiveReleaseComplement);
-                L::Store(bank.smootherHold + o, smootherHold);
-                L::Store(bank.peakGain + o, newPeakGain);
-                peakGain = newPeakGain;
-            } else { // a shut lane keeps every value and gives 1
-                L::Store(bank.envelopeHold + o, L::Blend(open, envelopeHold, oldEnvelopeHold));
-                L::Store(bank.envelope + o, L::Blend(open, envelope, oldEnvelope));
-                L::Store(
-                    bank.adaptiveReleaseCoef + o,
-                    L::Blend(open, adaptiveReleaseCoef, L::Load(bank.adaptiveReleaseCoef + o)));
-                L::Store(bank.adaptiveReleaseComplement + o,
-                         L::Blend(open, adaptiveReleaseComplement,
-                                  L::Load(bank.adaptiveReleaseComplement + o)));
-                L::Store(bank.smootherHold + o, L::Blend(open, smootherHold, oldSmootherHold));
-                L::Store(bank.peakGain + o, L::Blend(open, newPeakGain, oldPeakGain));
-                peakGain = L::Blend(open, newPeakGain, one);
+                if (checks[k] >> lane & 1) GateCheckLane(bank, k * W + lane);
+
+    // Peak path. With every gate open (the common case), all vectors in one
+    // straight run; otherwise vector by vector, a shut lane keeping every
+    // value and giving 1. Lanes past N follow their vector.
+    typename L::Mask open[K];
+    int openBits[K];
+    bool allOpen = true;
+    TMX_EACH_VECTOR for (int k = 0; k < K; ++k) {
+        open[k] = L::NotLess(L::Abs(L::Load(bank.gateActive + k * W)), L::Set1(1e-5)); // NaN: open
+        openBits[k] = L::Bits(open[k]) & ValidLanes<Isa, N>(k);
+        allOpen = allOpen && openBits[k] == ValidLanes<Isa, N>(k);
+    }
+    V peakGain[K];
+    if (allOpen) {
+        TMX_EACH_VECTOR for (int k = 0; k < K; ++k) {
+            const PeakStep<Isa> step(bank, p, k * W, x[k]);
+            step.Store(bank, k * W);
+            peakGain[k] = step.peakGain;
+        }
+    } else {
+        for (int k = 0; k < K; ++k) {
+            peakGain[k] = one;
+            if (openBits[k] == 0) continue;
+            const PeakStep<Isa> step(bank, p, k * W, x[k]);
+            if (openBits[k] == ValidLanes<Isa, N>(k)) {
+                step.Store(bank, k * W);
+                peakGain[k] = step.peakGain;
+            } else {
+                step.StoreOpen(bank, k * W, open[k]);
+                peakGain[k] = L::Blend(open[k], step.peakGain, one);
             }
         }
-        const V peakPart = L::Mul(peakGain, L::Splat(p.peakWeight));
+    }
+    TMX_EACH_VECTOR for (int k = 0; k < K; ++k) {
+        const int o = k * W;
+        const V peakPart = L::Mul(peakGain[k], L::Splat(p.peakWeight));
         L::Store(bank.peakPart + o, peakPart);
         divisor[k] = L::Add(L::Load(bank.rmsPart + o), peakPart);
         L::Store(bank.gainDivisor + o, divisor[k]);
@@ -205,6 +258,14 @@ TMX_FRAME_INLINE void DetectLanes(DetectorBank<N>& bank, const LanesPass<N>& p,
 // thread normally has): then DivideScale may work tiny lanes in scaled form.
 inline bool SubnormalsAsIeee() {
     return (_mm_getcsr() & 0xE040u) == 0;
+}
+
+// The lanes DivideScale works in scaled form: 0 < |x| < 2^-960.
+template <class Isa>
+TMX_FRAME_INLINE typename Lanes<Isa>::Mask TinyLanes(typename Lanes<Isa>::V x) {
+    using L = Lanes<Isa>;
+    const typename L::V absX = L::Abs(x);
+    return L::Both(L::Less(absX, L::Set1(0x1p-960)), L::Greater(absX, L::Zero()));
 }
 
 // x / d * g lane by lane, exactly as the vector divide and multiply round it,
@@ -228,7 +289,7 @@ DivideScale(typename Lanes<Isa>::V x, typename Lanes<Isa>::V d, typename Lanes<I
     using L = Lanes<Isa>;
     using V = typename L::V;
     const V absX = L::Abs(x);
-    const auto tiny = L::Both(L::Less(absX, L::Set1(0x1p-960)), L::Greater(absX, L::Zero()));
+    const auto tiny = TinyLanes<Isa>(x);
     const int tinyBits = L::Bits(tiny) & valid;
     if (!scaled || tinyBits == 0) return L::Mul(L::Div(x, d), g);
     // Ordered comparisons: a NaN is out of range.
@@ -261,6 +322,27 @@ DivideScale(typename Lanes<Isa>::V x, typename Lanes<Isa>::V d, typename Lanes<I
         L::OrBits(L::Blend(pSmall, belowSmallest, normal), L::AndBits(x, L::Set1(-0.0)));
     const V plainY = L::Mul(L::Div(L::Blend(tiny, L::Zero(), x), d), g);
     return L::Blend(tiny, scaledY, plainY);
+}
+
+// DivideScale over the K vectors of a frame of N channels: in the common
+// case, no lane tiny, one check for all of them.
+template <class Isa, int N>
+TMX_FRAME_INLINE void DivideScaleFrame(FrameVectors<Isa, N>& x, const FrameVectors<Isa, N>& d,
+                                       const FrameVectors<Isa, N>& g, bool scaled) {
+    using L = Lanes<Isa>;
+    constexpr int K = VectorCount<Isa, N>();
+    int tinyBits = 0;
+    TMX_EACH_VECTOR for (int k = 0; k < K; ++k) {
+        tinyBits |= L::Bits(TinyLanes<Isa>(x[k])) & ValidLanes<Isa, N>(k);
+    }
+    if (!scaled || tinyBits == 0) {
+        TMX_EACH_VECTOR for (int k = 0; k < K; ++k) {
+            x[k] = L::Mul(L::Div(x[k], d[k]), g[k]);
+        }
+        return;
+    }
+    for (int k = 0; k < K; ++k)
+        x[k] = DivideScale<Isa>(x[k], d[k], g[k], ValidLanes<Isa, N>(k), scaled);
 }
 
 } // namespace

@@ -54,13 +54,22 @@ template <> struct Lanes<Sse2Isa> {
     static V SubBits(V a, V b) {
         return _mm_castsi128_pd(_mm_sub_epi64(_mm_castpd_si128(a), _mm_castpd_si128(b)));
     }
-    // entries[i] and entries[i + 1], i = the integer part of v (v in [1, last]).
+    // entries[i] and entries[i + 1], i = the integer part of v (v in [1, last]):
+    // the neighbours of each lane in one 16-byte load, then transposed.
     static void Entries(V v, const double* entries, V& a, V& b, V& index) {
         const __m128i i = _mm_cvttpd_epi32(v);
+#if defined(__x86_64__) || defined(_M_X64)
+        const long long i01 = _mm_cvtsi128_si64(i);
+        const int32_t i0 = static_cast<int32_t>(i01);
+        const int32_t i1 = static_cast<int32_t>(i01 >> 32);
+#else
         const int32_t i0 = _mm_cvtsi128_si32(i);
         const int32_t i1 = _mm_cvtsi128_si32(_mm_srli_si128(i, 4));
-        a = _mm_loadh_pd(_mm_load_sd(entries + i0), entries + i1);
-        b = _mm_loadh_pd(_mm_load_sd(entries + i0 + 1), entries + i1 + 1);
+#endif
+        const __m128d p0 = _mm_loadu_pd(entries + i0);
+        const __m128d p1 = _mm_loadu_pd(entries + i1);
+        a = _mm_unpacklo_pd(p0, p1);
+        b = _mm_unpackhi_pd(p0, p1);
         index = _mm_cvtepi32_pd(i);
     }
 };
