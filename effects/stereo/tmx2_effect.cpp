@@ -40,7 +40,7 @@ TSkarvelEffect::TSkarvelEffect() : CompressorEffect(kTables) {
     uniqueId = ('T' << 24) | ('M' << 16) | ('X' << 8) | '2';
     editorWidth = kEditorLayout.width;
     editorHeight = kEditorLayout.height;
-    own.framePass.detector = &pass; // the pass is refilled in place each block
+    blockState.framePass.detector = &detectorPass; // the pass is refilled in place each block
 }
 
 void Policy::DeriveOwnValues(const tmx::SliderReader& slider, Derived& d) {
@@ -60,8 +60,8 @@ void Policy::BuildSettings(const Derived& d, Settings& next) {
     next.channelLinkComplement = d.channelLinkComplement;
 }
 
-void Policy::BeginBlock(BlockState& own, const Settings& active, uint32_t) {
-    FramePass& frame = own.framePass;
+void Policy::BeginBlock(BlockState& state, const Settings& active, uint32_t) {
+    FramePass& frame = state.framePass;
     frame.outputGain = active.outputGain;
     frame.channelLink = active.channelLink;
     frame.channelLinkComplement = active.channelLinkComplement;
@@ -76,9 +76,9 @@ void Policy::BeginBlock(BlockState& own, const Settings& active, uint32_t) {
 void TSkarvelEffect::OnSample() {
     tmx::RestoreHostValues(env);
 #if TMX_HAVE_SSE2
-    Frame<tmx::Sse2Isa>(hand.bank, own.framePass, samples);
+    Frame<tmx::Sse2Isa>(handOver.bank, blockState.framePass, samples);
 #else
-    ScalarFrame(hand.bank, own.framePass, samples);
+    ScalarFrame(handOver.bank, blockState.framePass, samples);
 #endif
 }
 

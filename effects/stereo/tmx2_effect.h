@@ -58,7 +58,7 @@ struct Policy {
     // and routing.
     static void DeriveOwnValues(const tmx::SliderReader& slider, Derived& d);
     static void BuildSettings(const Derived& d, Settings& next);
-    static void BeginBlock(BlockState& own, const Settings& active, uint32_t taken);
+    static void BeginBlock(BlockState& state, const Settings& active, uint32_t requestsTaken);
 };
 
 class TSkarvelEffect : public tmx::CompressorEffect<TSkarvelEffect, Policy> {

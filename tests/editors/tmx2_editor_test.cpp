@@ -158,7 +158,7 @@ TEST_F(Tmx2Editor, BarLengthFollowsTheDivisorTheAudioThreadPublished) {
     host.Silence();
     // As the audio thread publishes them: channel 1 divided by 2, its RMS part
     // at 1 with full RMS weight; channel 2 unreduced.
-    auto& meters = Effect().hand.meters;
+    auto& meters = Effect().handOver.meters;
     meters.rmsWeight = 1.0;
     meters.gainDivisor[0] = 2.0;
     meters.rmsPart[0] = 1.5;

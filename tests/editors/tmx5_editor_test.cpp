@@ -27,7 +27,7 @@ class Tmx5Editor : public ::testing::Test {
     // As the audio thread publishes: `reduced` divided by 2 on its total path,
     // its RMS part at 1.5 of a weight of 0.5 (RMS gain 1/2); the rest at 1.
     void Publish(int reduced) {
-        auto& meters = Effect().hand.meters;
+        auto& meters = Effect().handOver.meters;
         meters.rmsWeight = 0.5;
         for (int c = 0; c < kChannels; ++c) {
             meters.gainDivisor[c] = c == reduced ? 2.0 : 1.0;
@@ -86,7 +86,7 @@ TEST(Tmx5EditorColumns, EachColumnShowsOneChannelWithItsBarsAndReadout) {
             ASSERT_TRUE(host.opened);
             TSkarvelEffect& e = *host.effect;
             host.record->setParameter(host.record, kChannelModeIndex, static_cast<float>(mode));
-            auto& meters = e.hand.meters;
+            auto& meters = e.handOver.meters;
             meters.rmsWeight = 0.5;
             for (int c = 0; c < kChannels; ++c) {
                 meters.gainDivisor[c] = c == channel ? 2.0 : 1.0;

@@ -113,7 +113,7 @@ TEST_F(Tmx5, OpenClearsAndInitStarts) {
     std::vector<std::vector<double>> audio(6, Square(4800, 0.5));
     host.Process(audio);
     host.Boundary();
-    EXPECT_NE(e.hand.meters.gainDivisor[0], 0.0);
+    EXPECT_NE(e.handOver.meters.gainDivisor[0], 0.0);
 
     e.sliders[9] = 7.0; // settings made before an open survive it
     host.Dispatch(effOpen);
@@ -124,21 +124,21 @@ TEST_F(Tmx5, OpenClearsAndInitStarts) {
     EXPECT_EQ(e.PageCount(), 0);
     host.Boundary(); // the audio side clears at its block boundary
     for (int i = 0; i < 6; ++i) {
-        const tmx::ChannelDetector c = e.hand.bank.Channel(i);
+        const tmx::ChannelDetector c = e.handOver.bank.Channel(i);
         EXPECT_EQ(c.meanSquare, 0.0);
         EXPECT_EQ(c.peakGain, 0.0);
         EXPECT_EQ(c.gainDivisor, 0.0);
     }
-    EXPECT_EQ(e.hand.meters.gainDivisor[0], 0.0);
+    EXPECT_EQ(e.handOver.meters.gainDivisor[0], 0.0);
 
     host.Dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
     host.Dispatch(effMainsChanged, 0, 1);
     host.Boundary();
-    EXPECT_EQ(e.hand.bank.gateOpenInterval, 44100.0 * 0.25);
-    EXPECT_EQ(e.hand.bank.meanSquare[5], 1.0);
-    EXPECT_EQ(e.hand.bank.peakGain[5], 1.0);
-    EXPECT_EQ(e.hand.bank.gateInterval[5], 10.0);
-    EXPECT_EQ(e.hand.bank.rmsDecimation, 10.0);
+    EXPECT_EQ(e.handOver.bank.gateOpenInterval, 44100.0 * 0.25);
+    EXPECT_EQ(e.handOver.bank.meanSquare[5], 1.0);
+    EXPECT_EQ(e.handOver.bank.peakGain[5], 1.0);
+    EXPECT_EQ(e.handOver.bank.gateInterval[5], 10.0);
+    EXPECT_EQ(e.handOver.bank.rmsDecimation, 10.0);
 }
 
 TEST_F(Tmx5, HostValuesThatAreNotFiniteAreStoredAsZero) {
@@ -167,23 +167,23 @@ TEST_F(Tmx5, BlockHookTicksAndReportsLatency) {
             n += op == audioMasterUpdateDisplay;
         return n;
     };
-    tmx::RunBlockHook(e, e.env, e.hand.block, clock); // first tick
+    tmx::RunBlockHook(e, e.env, e.handOver.block, clock); // first tick
     e.env.displayUpdateRequest = 1.0;
     now += 0.1;
-    tmx::RunBlockHook(e, e.env, e.hand.block, clock);
+    tmx::RunBlockHook(e, e.env, e.handOver.block, clock);
     EXPECT_EQ(displayUpdates(), 0);
     now += 0.2; // 0.3 s after the last tick
-    tmx::RunBlockHook(e, e.env, e.hand.block, clock);
+    tmx::RunBlockHook(e, e.env, e.handOver.block, clock);
     EXPECT_EQ(displayUpdates(), 1);
     EXPECT_EQ(e.env.displayUpdateRequest, 0.0);
-    EXPECT_EQ(e.hand.block.lastTickTime, now);
+    EXPECT_EQ(e.handOver.block.lastTickTime, now);
 
-    e.hand.block.latencySamples = 64.99995;
-    tmx::RunBlockHook(e, e.env, e.hand.block, clock);
+    e.handOver.block.latencySamples = 64.99995;
+    tmx::RunBlockHook(e, e.env, e.handOver.block, clock);
     EXPECT_EQ(host.record->initialDelay, 65);
     host.record->initialDelay = 0;
-    e.hand.block.latencySamples = 64.999955; // within 1e-5 of the last report
-    tmx::RunBlockHook(e, e.env, e.hand.block, clock);
+    e.handOver.block.latencySamples = 64.999955; // within 1e-5 of the last report
+    tmx::RunBlockHook(e, e.env, e.handOver.block, clock);
     EXPECT_EQ(host.record->initialDelay, 0);
 }
 
@@ -343,7 +343,7 @@ TEST_F(Tmx5, SliderValuesThatBreakTheArithmeticKeepTheDetectorFinite) {
         std::vector<std::vector<double>> audio(6, Square(9600, 0.5));
         host.Process(audio);
         for (int i = 0; i < 6; ++i) {
-            const tmx::ChannelDetector c = host.effect->hand.bank.Channel(i);
+            const tmx::ChannelDetector c = host.effect->handOver.bank.Channel(i);
             ASSERT_TRUE(std::isfinite(c.meanSquare)) << v;
             ASSERT_TRUE(std::isfinite(c.peakGain)) << v;
             ASSERT_TRUE(std::isfinite(c.envelope)) << v;

@@ -13,12 +13,12 @@
 //                                          routing; after the shared values
 //   BuildSettings(const Derived&, Settings&) the published set from the
 //                                          derived values (all but the table key)
-//   BeginBlock(BlockState&, const Settings&, uint32_t taken)
+//   BeginBlock(BlockState&, const Settings&, uint32_t requestsTaken)
 //                                          OnBlock, after the pick-up
 //
 // The parameter path has one value type per stage: the sliders (script
 // variables), the derived values computed from them (`derived`), and the
-// settings set the audio thread picks up at a block boundary (`hand`).
+// settings set the audio thread picks up at a block boundary (`handOver`).
 //
 // Threads: see docs/threads.md. OnSlider and UpdateParameters run on any
 // thread, the audio thread included, and cost the same wherever they run: they
@@ -109,13 +109,13 @@ class CompressorEffect : public TSkarvel,
         : tables(tablesIn),
           chunkBounds(MakeChunkBounds(tables.sliders, tables.sliderCount, Policy::kLayout.faders,
                                       Policy::kLayout.kFaders)),
-          hand(Settings()) {
+          handOver(Settings()) {
         vendorString = "Quarry Lights";
         vendorVersion = 1002;
         numChannels = Channels;
         AddSliders(*this, tables.sliders, tables.sliderCount);
-        pass = DetectorPass<Channels>(hand.Active().detector,
-                                      gainTable.View(hand.Active().tableScale));
+        detectorPass = DetectorPass<Channels>(handOver.Active().detector,
+                                              gainTable.View(handOver.Active().tableScale));
     }
 
     void OnOpen() override {
@@ -130,7 +130,7 @@ class CompressorEffect : public TSkarvel,
         serializeIndex = 0.0;
         editor = decltype(editor)();
         initialised = false;
-        hand.RequestClear(); // detector, block state, own scratch: next block boundary
+        handOver.RequestClear(); // detector, block state, own scratch: next block boundary
         for (int i = 0; i < tables.imageCount; ++i)
             SetImageName(i, tables.imageNames[i]);
         RegisterStrings(*this, tables.strings, tables.stringCount);
@@ -141,7 +141,7 @@ class CompressorEffect : public TSkarvel,
         initialised = true;
         rmsDecimation = kRmsDecimation;
         gateOpenInterval = env.sampleRate * 0.25;
-        hand.RequestStart(rmsDecimation, gateOpenInterval);
+        handOver.RequestStart(rmsDecimation, gateOpenInterval);
         for (SharedDouble& exponent : meterLayout.meterExponent)
             exponent = 1.0;
         LayOutMeters(meterLayout, Policy::kLayout.meters);
@@ -166,13 +166,13 @@ class CompressorEffect : public TSkarvel,
     }
 
     void OnBlock() override {
-        const uint32_t taken =
-            hand.BeginBlock([this](Settings& set) { BuildSettings(set, nullptr); });
-        const Settings& active = hand.Active();
+        const uint32_t requestsTaken =
+            handOver.BeginBlock([this](Settings& set) { BuildSettings(set, nullptr); });
+        const Settings& active = handOver.Active();
         gainTable.Use(active.tableKey);
-        pass = DetectorPass<Channels>(active.detector, gainTable.View(active.tableScale));
-        Policy::BeginBlock(own, active, taken);
-        RunBlockHook(*this, env, hand.block);
+        detectorPass = DetectorPass<Channels>(active.detector, gainTable.View(active.tableScale));
+        Policy::BeginBlock(blockState, active, requestsTaken);
+        RunBlockHook(*this, env, handOver.block);
     }
 
     void OnSerialize() override { RunSerializeHook(*this, serializeIndex); }
@@ -188,8 +188,8 @@ class CompressorEffect : public TSkarvel,
     // the audio thread, whose gain table follows the new key from its next
     // block on. Any thread; constant time.
     void UpdateParameters() {
-        hand.CountChange();
-        hand.TryPublish([this](Settings& set) { BuildSettings(set, &derived); });
+        handOver.CountChange();
+        handOver.TryPublish([this](Settings& set) { BuildSettings(set, &derived); });
     }
 
     // ---- variables (all 0 after OnOpen)
@@ -215,12 +215,12 @@ class CompressorEffect : public TSkarvel,
 
     // Hand-over between writers and the audio thread, with the detector and
     // block state the audio thread owns and the meter snapshot.
-    CompressorHandOver<Channels, Settings> hand;
+    CompressorHandOver<Channels, Settings> handOver;
     // The gain table of the set in use (audio thread).
     LazyGainTable gainTable{Policy::kTableSize};
     // The effect's own block state: written at each block boundary, read by
     // its sample hook (audio thread).
-    typename Policy::BlockState own;
+    typename Policy::BlockState blockState;
 
   protected:
     // The editor's step after its widgets: when a widget changed a value, the
@@ -234,7 +234,7 @@ class CompressorEffect : public TSkarvel,
         return SliderReader(*this, tables).OrDefault(routingSlider);
     }
 
-    DetectorPass<Channels> pass; // audio thread: what this block's frames read
+    DetectorPass<Channels> detectorPass; // audio thread: what this block's frames read
 
   private:
     std::atomic<bool> initialised{false}; // OnInit ran since the last OnOpen
