@@ -44,8 +44,8 @@ TSkarvelEffect::TSkarvelEffect() : CompressorEffect(kTables) {
 }
 
 void Policy::DeriveOwnValues(const tmx::SliderReader& slider, Derived& d) {
-    d.threshold = slider.OrDefault(kThreshold);
-    d.kneeStart = d.threshold - d.knee; // the threshold lives in the table
+    const double threshold = slider.OrDefault(kThreshold);
+    d.kneeStart = threshold - d.controls.knee; // the threshold lives in the table
     d.outputGain = std::pow(10.0, slider.InRange(kOutput) / 20.0);
     d.channelProcessing = slider.OrDefault(kChannelProcessing);
     d.channelLink = slider.OrDefault(kChannelLink) / 100.0;

@@ -32,7 +32,6 @@ struct Settings {
 
 // Derived values, made with every settings set.
 struct Derived : tmx::CompressorValues {
-    double threshold;
     double outputGain;
     double channelProcessing;
     double channelLink, channelLinkComplement;

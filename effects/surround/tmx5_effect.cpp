@@ -50,7 +50,7 @@ TSkarvelEffect::TSkarvelEffect() : CompressorEffect(kTables) {
 void Policy::DeriveOwnValues(const tmx::SliderReader& slider, Derived& d) {
     for (int g = 0; g < kGroups; ++g)
         d.inverseThreshold[g] = std::pow(10.0, -slider.OrDefault(kThresholdSlider[g]) / 20.0);
-    d.kneeStart = 0.0 - d.knee; // the table is relative to the threshold
+    d.kneeStart = 0.0 - d.controls.knee; // the table is relative to the threshold
     for (int g = 0; g < kGroups; ++g)
         d.outputGain[g] = std::pow(10.0, slider.InRange(kOutputSlider[g]) / 20.0);
     d.channelMode = slider.OrDefault(kChannelMode);

@@ -17,7 +17,6 @@ namespace tmx5 {
 
 constexpr int kGroups = 4;
 constexpr int32_t kTableSize = 39000;
-using tmx::kTableBase;
 
 // The group each channel belongs to.
 enum Group { kGroupLR, kGroupC, kGroupLFE, kGroupLsRs };

@@ -81,20 +81,20 @@ TEST_F(Tmx2, ParameterWrites) {
     EXPECT_EQ(Text(host, effGetParamDisplay, 7), "Stereo");
     host.SetParameter(7, 1.0f);
     EXPECT_EQ(Text(host, effGetParamDisplay, 7), "M/S");
-    EXPECT_EQ(e.derived.channelProcessing, 1.0);
+    EXPECT_EQ(host.SettingsInForce().channelProcessing, 1.0);
     host.SetParameter(8, 0.37f);
     EXPECT_EQ(e.sliders[9], 40.0);
     EXPECT_EQ(Text(host, effGetParamDisplay, 8), "40.00");
-    EXPECT_NEAR(e.derived.channelLink, 0.4, 1e-12);
-    EXPECT_NEAR(e.derived.channelLinkComplement, 0.6, 1e-12);
+    EXPECT_NEAR(host.SettingsInForce().channelLink, 0.4, 1e-12);
+    EXPECT_NEAR(host.SettingsInForce().channelLinkComplement, 0.6, 1e-12);
     host.SetParameter(5, 0.44f);
     EXPECT_NEAR(e.sliders[6], 0.4, 1e-12);
-    EXPECT_NEAR(e.derived.rmsWeight, 0.6, 1e-12);
+    EXPECT_NEAR(host.SettingsInForce().detector.rmsWeight, 0.6, 1e-12);
     host.SetParameter(9, 0.75f);
     EXPECT_EQ(e.sliders[10], 10.0);
     host.SetParameter(9, 0.5f);
     EXPECT_EQ(e.sliders[10], 0.0);
-    EXPECT_EQ(e.derived.outputGain, 1.0);
+    EXPECT_EQ(host.SettingsInForce().outputGain, 1.0);
     EXPECT_EQ(e.sliderCopy[9], 40.0);
 }
 
@@ -144,8 +144,8 @@ TEST_F(Tmx2, ChunkRestoresEverySlider) {
     EXPECT_EQ(other.LoadChunk(chunk), 260);
     for (int n = 1; n <= 10; ++n)
         EXPECT_EQ(other.effect->sliders[n], values[n - 1]);
-    EXPECT_EQ(other.effect->derived.knee, 7.5);
-    EXPECT_NEAR(other.effect->derived.channelLink, 0.135, 1e-12);
+    EXPECT_EQ(other.SettingsInForce().tableKey.knee, 7.5);
+    EXPECT_NEAR(other.SettingsInForce().channelLink, 0.135, 1e-12);
     std::vector<unsigned char> tooShort(chunk.begin(), chunk.begin() + 3);
     other.effect->sliders[1] = -9;
     EXPECT_EQ(other.LoadChunk(tooShort), 0);

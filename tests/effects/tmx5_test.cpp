@@ -88,15 +88,17 @@ TEST_F(Tmx5, ParameterWrites) {
     EXPECT_EQ(Text(host, effGetParamDisplay, 10), "SMPTE ITU");
     host.SetParameter(10, 1.0f);
     EXPECT_EQ(Text(host, effGetParamDisplay, 10), "FILM");
-    EXPECT_EQ(host.effect->derived.channelMode, 1.0);
+    EXPECT_EQ(host.SettingsInForce().channelMode, 1.0);
     EXPECT_EQ(Text(host, effGetParamName, 0), "Threshold L/R");
     host.SetParameter(11, 1.0f);
     EXPECT_EQ(host.effect->sliders[14], 20.0);
-    EXPECT_NEAR(host.effect->derived.outputGain[tmx5::kGroupLR], 10.0, 1e-12);
+    EXPECT_NEAR(host.SettingsInForce().outputGain[0], 10.0, 1e-12);
+    EXPECT_NEAR(host.SettingsInForce().outputGain[1], 10.0, 1e-12);
     EXPECT_EQ(host.effect->sliderCopy[14], 20.0);
     host.SetParameter(0, 0.5f);
     EXPECT_EQ(host.effect->sliders[1], -20.0);
-    EXPECT_NEAR(host.effect->derived.inverseThreshold[tmx5::kGroupLR], 10.0, 1e-12);
+    EXPECT_NEAR(host.SettingsInForce().detector.inverseThreshold[0], 10.0, 1e-12);
+    EXPECT_NEAR(host.SettingsInForce().detector.inverseThreshold[1], 10.0, 1e-12);
 }
 
 TEST_F(Tmx5, OpenClearsAndInitStarts) {
@@ -119,7 +121,6 @@ TEST_F(Tmx5, OpenClearsAndInitStarts) {
     host.Dispatch(effOpen);
     EXPECT_EQ(e.sliders[9], 7.0);
     EXPECT_EQ(e.env.sampleRate, 0.0);
-    EXPECT_EQ(e.derived.slope, 0.0);
     EXPECT_EQ(e.meterLayout.meterLeft, 0.0);
     EXPECT_EQ(e.PageCount(), 0);
     host.Boundary(); // the audio side clears at its block boundary
@@ -205,7 +206,7 @@ TEST_F(Tmx5, ChunkSaveAndRestore) {
     EXPECT_EQ(other.LoadChunk(chunk), 260);
     EXPECT_EQ(other.effect->sliders[10], 0.10000000149011612);
     EXPECT_EQ(other.effect->sliders[9], 30.0);
-    EXPECT_EQ(other.effect->derived.knee, 30.0);
+    EXPECT_EQ(other.SettingsInForce().tableKey.knee, 30.0);
     EXPECT_EQ(other.effect->sliderCopy[9], 30.0);
     for (int n = 1; n <= 64; ++n)
         EXPECT_EQ(other.effect->sliders[n], static_cast<double>(values[n]));
@@ -416,5 +417,5 @@ TEST_F(Tmx5, RestoresFromThePointerItsOwnSaveHandedOut) {
     host.SetParameter(6, 0.0f);
     EXPECT_EQ(host.Dispatch(effSetChunk, 0, size, data), 260);
     EXPECT_EQ(host.effect->sliders[tmx5::kRatio], 20.0);
-    EXPECT_EQ(host.effect->derived.ratio, 20.0);
+    EXPECT_EQ(host.SettingsInForce().tableKey.slope, 1.0 - 1.0 / 20.0);
 }

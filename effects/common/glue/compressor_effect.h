@@ -16,9 +16,10 @@
 //   BeginBlock(BlockState&, const Settings&, uint32_t requestsTaken)
 //                                          OnBlock, after the pick-up
 //
-// The parameter path has one value type per stage: the sliders (script
-// variables), the derived values computed from them (`derived`), and the
-// settings set the audio thread picks up at a block boundary (`handOver`).
+// The parameter path has one record per stage: the sliders (script
+// variables), the derived values computed from them (Policy::Derived, made
+// and dropped inside BuildSettings), and the settings set the audio thread
+// picks up at a block boundary (through `handOver`).
 //
 // Threads: see docs/threads.md. OnSlider and UpdateParameters run on any
 // thread, the audio thread included, and cost the same wherever they run: they
@@ -47,28 +48,25 @@
 
 namespace tmx {
 
-// Where the gain table lives in script memory (cells 1000 ...) and its step.
-constexpr int32_t kTableBase = 1000;
+// Gain table entries per unit of linear level.
 constexpr double kTableScale = 100.0;
 
-// Derived values both compressors have; each effect's own derived values add
-// its thresholds, gains and routing.
+// Derived values both compressors have: the controls held safe and what the
+// compressor core makes of them. Each effect's own derived values add its
+// thresholds, gains and routing, and where its table's knee starts.
 struct CompressorValues {
-    double attackMs, releaseMs, ratio, knee;
-    double slope, kneeStart;
-    double rmsTimeShape, rmsWindowMs;
-    double peakWeight, rmsWeight;
-    double tableBase, tableScale, tableSize;
-    DetectorCoefficients coefficients; // every channel's set
+    CompressorControls controls; // SafeControls of the sliders
+    CompressorShape shape;       // DeriveCompressor of `controls`
+    double kneeStart = 0.0;      // dB, set by each effect
 };
 
 // The detector part of a settings set both compressors have, from the shared
 // derived values.
 template <int Channels>
 void BuildSharedSettings(const CompressorValues& d, DetectorSettings<Channels>& detector) {
-    detector.coefficients = d.coefficients;
-    detector.rmsWeight = d.rmsWeight;
-    detector.peakWeight = d.peakWeight;
+    detector.coefficients = d.shape.coefficients;
+    detector.rmsWeight = d.shape.rmsWeight;
+    detector.peakWeight = d.shape.peakWeight;
 }
 
 // Meter layout, set by OnInit from the effect's layout table, read by the
@@ -121,7 +119,6 @@ class CompressorEffect : public TSkarvel,
     void OnOpen() override {
         TSkarvel::OnOpen(); // frees script memory, empties strings
         env.Clear();
-        derived = DerivedValues{};
         rmsDecimation = 0.0;
         gateOpenInterval = 0.0;
         meterLayout = MeterLayout<Channels>();
@@ -167,7 +164,7 @@ class CompressorEffect : public TSkarvel,
 
     void OnBlock() override {
         const uint32_t requestsTaken =
-            handOver.BeginBlock([this](Settings& set) { BuildSettings(set, nullptr); });
+            handOver.BeginBlock([this](Settings& set) { BuildSettings(set); });
         const Settings& active = handOver.Active();
         gainTable.Use(active.tableKey);
         detectorPass = DetectorPass<Channels>(active.detector, gainTable.View(active.tableScale));
@@ -189,13 +186,11 @@ class CompressorEffect : public TSkarvel,
     // block on. Any thread; constant time.
     void UpdateParameters() {
         handOver.CountChange();
-        handOver.TryPublish([this](Settings& set) { BuildSettings(set, &derived); });
+        handOver.TryPublish([this](Settings& set) { BuildSettings(set); });
     }
 
     // ---- variables (all 0 after OnOpen)
     EnvironmentVariables env;
-    // The derived values of the last set a writer published (tests read them).
-    DerivedValues derived{};
     // Set by OnInit for UpdateParameters (the detector gets them as requests).
     SharedDouble rmsDecimation = 0.0;
     SharedDouble gateOpenInterval = 0.0;
@@ -255,19 +250,19 @@ class CompressorEffect : public TSkarvel,
 
     // A settings set from the sliders, the sample rate and rmsDecimation: the
     // same whoever makes it (a writer, or the audio thread; see
-    // compressor_handover.h). `record` receives the derived values.
-    void BuildSettings(Settings& next, DerivedValues* record) const {
+    // compressor_handover.h).
+    void BuildSettings(Settings& next) const {
         DerivedValues d{};
-        DeriveSharedValues(d);
+        d.controls = SafeControls(SharedControls(), CompressorControls());
+        d.shape = DeriveCompressor(d.controls, env.sampleRate, rmsDecimation);
         Policy::DeriveOwnValues(SliderReader(*this, tables), d);
         Policy::BuildSettings(d, next);
-        next.tableScale = d.tableScale;
-        next.tableKey = GainTableKey{d.slope, d.knee, d.kneeStart};
-        if (record) *record = d;
+        next.tableScale = kTableScale;
+        next.tableKey = GainTableKey{d.shape.slope, d.controls.knee, d.kneeStart};
     }
 
-    // The controls both compressors have, held safe, and what they turn into.
-    void DeriveSharedValues(DerivedValues& d) const {
+    // The controls both compressors have, as their sliders hold them.
+    CompressorControls SharedControls() const {
         const ControlSliders& number = tables.controls;
         CompressorControls raw;
         raw.attackMs = sliders[number.attack];
@@ -276,22 +271,7 @@ class CompressorEffect : public TSkarvel,
         raw.knee = sliders[number.knee];
         raw.rmsPeakRatio = sliders[number.rmsPeakRatio];
         raw.rmsTime = sliders[number.rmsTime];
-        const CompressorControls controls = SafeControls(raw, CompressorControls());
-        d.attackMs = controls.attackMs;
-        d.releaseMs = controls.releaseMs;
-        d.ratio = controls.ratio;
-        d.knee = controls.knee;
-
-        const CompressorShape shape = DeriveCompressor(controls, env.sampleRate, rmsDecimation);
-        d.coefficients = shape.coefficients;
-        d.rmsTimeShape = shape.rmsTimeShape;
-        d.rmsWindowMs = shape.rmsWindowMs;
-        d.slope = shape.slope;
-        d.peakWeight = shape.peakWeight;
-        d.rmsWeight = shape.rmsWeight;
-        d.tableBase = kTableBase;
-        d.tableScale = kTableScale;
-        d.tableSize = Policy::kTableSize;
+        return raw;
     }
 };
 
