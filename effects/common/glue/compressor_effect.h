@@ -220,14 +220,14 @@ class CompressorEffect : public TSkarvel,
   protected:
     // The editor's step after its widgets: when a widget changed a value, the
     // settings are recomputed and published once, however many changed.
-    // Answers the routing slider's value as the settings read it.
-    double RecomputeAfterEdits(int routingSlider) {
+    void RecomputeAfterEdits() {
         if (ScriptTrue(editor.parametersChanged)) {
             UpdateParameters();
             editor.parametersChanged = 0.0;
         }
-        return SliderReader(*this, tables).OrDefault(routingSlider);
     }
+    // The sliders held safe, as the settings read them.
+    SliderReader Sliders() const { return SliderReader(*this, tables); }
 
     DetectorPass<Channels> detectorPass; // audio thread: what this block's frames read
 
@@ -255,7 +255,7 @@ class CompressorEffect : public TSkarvel,
         DerivedValues d{};
         d.controls = SafeControls(SharedControls(), CompressorControls());
         d.shape = DeriveCompressor(d.controls, env.sampleRate, rmsDecimation);
-        Policy::DeriveOwnValues(SliderReader(*this, tables), d);
+        Policy::DeriveOwnValues(Sliders(), d);
         Policy::BuildSettings(d, next);
         next.tableScale = kTableScale;
         next.tableKey = GainTableKey{d.shape.slope, d.controls.knee, d.kneeStart};
