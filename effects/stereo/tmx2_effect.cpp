@@ -43,21 +43,15 @@ TSkarvelEffect::TSkarvelEffect() : CompressorEffect(kTables) {
     blockState.framePass.detector = &detectorPass; // the pass is refilled in place each block
 }
 
-void Policy::DeriveOwnValues(const tmx::SliderReader& slider, Derived& d) {
+void Policy::BuildOwnSettings(const tmx::SliderReader& slider, const tmx::CompressorValues& shared,
+                              Settings& next) {
+    next.outputGain = std::pow(10.0, slider.InRange(kOutput) / 20.0);
+    next.channelProcessing = slider.OrDefault(kChannelProcessing);
+    next.channelLink = slider.OrDefault(kChannelLink) / 100.0;
+    next.channelLinkComplement = 1.0 - next.channelLink;
+    // The threshold lives in the table.
     const double threshold = slider.OrDefault(kThreshold);
-    d.kneeStart = threshold - d.controls.knee; // the threshold lives in the table
-    d.outputGain = std::pow(10.0, slider.InRange(kOutput) / 20.0);
-    d.channelProcessing = slider.OrDefault(kChannelProcessing);
-    d.channelLink = slider.OrDefault(kChannelLink) / 100.0;
-    d.channelLinkComplement = 1.0 - d.channelLink;
-}
-
-void Policy::BuildSettings(const Derived& d, Settings& next) {
-    tmx::BuildSharedSettings(d, next.detector);
-    next.outputGain = d.outputGain;
-    next.channelProcessing = d.channelProcessing;
-    next.channelLink = d.channelLink;
-    next.channelLinkComplement = d.channelLinkComplement;
+    next.tableKey = tmx::TableKey(shared, threshold - shared.controls.knee);
 }
 
 void Policy::BeginBlock(BlockState& state, const Settings& active, uint32_t) {

@@ -47,22 +47,21 @@ TSkarvelEffect::TSkarvelEffect() : CompressorEffect(kTables) {
     blockState.framePass.detector = &detectorPass; // the pass is refilled in place each block
 }
 
-void Policy::DeriveOwnValues(const tmx::SliderReader& slider, Derived& d) {
-    for (int g = 0; g < kGroups; ++g)
-        d.inverseThreshold[g] = std::pow(10.0, -slider.OrDefault(kThresholdSlider[g]) / 20.0);
-    d.kneeStart = 0.0 - d.controls.knee; // the table is relative to the threshold
-    for (int g = 0; g < kGroups; ++g)
-        d.outputGain[g] = std::pow(10.0, slider.InRange(kOutputSlider[g]) / 20.0);
-    d.channelMode = slider.OrDefault(kChannelMode);
-}
-
-void Policy::BuildSettings(const Derived& d, Settings& next) {
-    tmx::BuildSharedSettings(d, next.detector);
-    for (int c = 0; c < kChannels; ++c) {
-        next.detector.inverseThreshold[c] = d.inverseThreshold[kChannelGroup[c]];
-        next.outputGain[c] = d.outputGain[kChannelGroup[c]];
+void Policy::BuildOwnSettings(const tmx::SliderReader& slider, const tmx::CompressorValues& shared,
+                              Settings& next) {
+    double inverseThreshold[kGroups];
+    double outputGain[kGroups];
+    for (int g = 0; g < kGroups; ++g) {
+        inverseThreshold[g] = std::pow(10.0, -slider.OrDefault(kThresholdSlider[g]) / 20.0);
+        outputGain[g] = std::pow(10.0, slider.InRange(kOutputSlider[g]) / 20.0);
     }
-    next.channelMode = d.channelMode;
+    for (int c = 0; c < kChannels; ++c) {
+        next.detector.inverseThreshold[c] = inverseThreshold[kChannelGroup[c]];
+        next.outputGain[c] = outputGain[kChannelGroup[c]];
+    }
+    next.channelMode = slider.OrDefault(kChannelMode);
+    // The table is relative to the threshold.
+    next.tableKey = tmx::TableKey(shared, 0.0 - shared.controls.knee);
 }
 
 void Policy::BeginBlock(BlockState& state, const Settings& active, uint32_t) {

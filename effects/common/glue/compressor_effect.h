@@ -7,19 +7,18 @@
 // this class reaches what differs between the effects:
 //   kChannels, kTableSize, kSliderSlots    sizes (from the effect's tables)
 //   kLayout                                the editor layout table
-//   Settings, Derived, BlockState          the set the audio thread receives,
-//                                          the derived values, own block state
-//   DeriveOwnValues(SliderReader, Derived&)  thresholds, knee start, gains,
-//                                          routing; after the shared values
-//   BuildSettings(const Derived&, Settings&) the published set from the
-//                                          derived values (all but the table key)
+//   Settings, BlockState                   the set the audio thread receives,
+//                                          the effect's own block state
+//   BuildOwnSettings(SliderReader, const CompressorValues&, Settings&)
+//                                          thresholds, gains, routing and the
+//                                          table key; after the shared part
 //   BeginBlock(BlockState&, const Settings&, uint32_t requestsTaken)
 //                                          OnBlock, after the pick-up
 //
 // The parameter path has one record per stage: the sliders (script
-// variables), the derived values computed from them (Policy::Derived, made
-// and dropped inside BuildSettings), and the settings set the audio thread
-// picks up at a block boundary (through `handOver`).
+// variables), the values the compressor core derives from them
+// (CompressorValues, made and dropped inside BuildSettings), and the settings
+// set the audio thread picks up at a block boundary (through `handOver`).
 //
 // Threads: see docs/threads.md. OnSlider and UpdateParameters run on any
 // thread, the audio thread included, and cost the same wherever they run: they
@@ -52,13 +51,17 @@ namespace tmx {
 constexpr double kTableScale = 100.0;
 
 // Derived values both compressors have: the controls held safe and what the
-// compressor core makes of them. Each effect's own derived values add its
-// thresholds, gains and routing, and where its table's knee starts.
+// compressor core makes of them.
 struct CompressorValues {
     CompressorControls controls; // SafeControls of the sliders
     CompressorShape shape;       // DeriveCompressor of `controls`
-    double kneeStart = 0.0;      // dB, set by each effect
 };
+
+// The gain table key of the shared values, for a knee that starts at
+// kneeStart dB.
+inline GainTableKey TableKey(const CompressorValues& shared, double kneeStart) {
+    return GainTableKey{shared.shape.slope, shared.controls.knee, kneeStart};
+}
 
 // The detector part of a settings set both compressors have, from the shared
 // derived values.
@@ -101,7 +104,6 @@ class CompressorEffect : public TSkarvel,
     static constexpr int Channels = Policy::kChannels;
     static constexpr int kEffectChannels = Channels;
     using Settings = typename Policy::Settings;
-    using DerivedValues = typename Policy::Derived;
 
     explicit CompressorEffect(const CompressorTables& tablesIn)
         : tables(tablesIn),
@@ -252,13 +254,12 @@ class CompressorEffect : public TSkarvel,
     // same whoever makes it (a writer, or the audio thread; see
     // compressor_handover.h).
     void BuildSettings(Settings& next) const {
-        DerivedValues d{};
-        d.controls = SafeControls(SharedControls(), CompressorControls());
-        d.shape = DeriveCompressor(d.controls, env.sampleRate, rmsDecimation);
-        Policy::DeriveOwnValues(Sliders(), d);
-        Policy::BuildSettings(d, next);
+        CompressorValues shared;
+        shared.controls = SafeControls(SharedControls(), CompressorControls());
+        shared.shape = DeriveCompressor(shared.controls, env.sampleRate, rmsDecimation);
+        BuildSharedSettings(shared, next.detector);
         next.tableScale = kTableScale;
-        next.tableKey = GainTableKey{d.shape.slope, d.controls.knee, d.kneeStart};
+        Policy::BuildOwnSettings(Sliders(), shared, next);
     }
 
     // The controls both compressors have, as their sliders hold them.
