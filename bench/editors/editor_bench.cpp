@@ -27,7 +27,7 @@ class Editor : public tmxtest::PluginInstance<Effect> {
   public:
     Editor() : tmxtest::PluginInstance<Effect>(FakeHost::Callback, 48000.0f, 512) {
         opened = OpenEditor();
-        auto& meters = effect->hand.meters;
+        auto& meters = effect->handOver.meters;
         meters.rmsWeight = 0.5;
         for (int c = 0; c < record->numInputs; ++c) {
             meters.gainDivisor[c] = 1.5 + 0.1 * c;

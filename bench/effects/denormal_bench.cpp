@@ -74,7 +74,7 @@ template <typename Sample> struct Run {
         return elapsedNs / (static_cast<double>(blocks) * kBlock);
     }
     int SubnormalsInDetector() const {
-        const auto& bank = effect->hand.bank;
+        const auto& bank = effect->handOver.bank;
         std::vector<double> values(sizeof bank / sizeof(double));
         std::memcpy(values.data(), &bank, values.size() * sizeof(double));
         int count = 0;

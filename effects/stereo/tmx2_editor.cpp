@@ -15,8 +15,8 @@ namespace tmx2 {
 // Mode label images 2 "lr.png" (Stereo) and 3 "ms.png" (M/S).
 void TSkarvelEffect::OnGfx() {
     tmx::RunWidgets(*this, kEditorLayout);
-    const double channelProcessing = RecomputeAfterEdits(kChannelProcessing);
-    const int mode = ScriptTrue(channelProcessing) ? 1 : 0;
+    RecomputeAfterEdits();
+    const int mode = ScriptTrue(Sliders().OrDefault(kChannelProcessing)) ? 1 : 0;
     tmx::DrawMeters(*this, kEditorLayout, mode);
     tmx::DrawLabelAndBuildText(*this, kEditorLayout, mode);
 }

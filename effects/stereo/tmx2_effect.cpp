@@ -40,28 +40,22 @@ TSkarvelEffect::TSkarvelEffect() : CompressorEffect(kTables) {
     uniqueId = ('T' << 24) | ('M' << 16) | ('X' << 8) | '2';
     editorWidth = kEditorLayout.width;
     editorHeight = kEditorLayout.height;
-    own.framePass.detector = &pass; // the pass is refilled in place each block
+    blockState.framePass.detector = &detectorPass; // the pass is refilled in place each block
 }
 
-void Policy::DeriveOwnValues(const tmx::SliderReader& slider, Derived& d) {
-    d.threshold = slider.OrDefault(kThreshold);
-    d.kneeStart = d.threshold - d.knee; // the threshold lives in the table
-    d.outputGain = std::pow(10.0, slider.InRange(kOutput) / 20.0);
-    d.channelProcessing = slider.OrDefault(kChannelProcessing);
-    d.channelLink = slider.OrDefault(kChannelLink) / 100.0;
-    d.channelLinkComplement = 1.0 - d.channelLink;
+void Policy::BuildOwnSettings(const tmx::SliderReader& slider, const tmx::CompressorValues& shared,
+                              Settings& next) {
+    next.outputGain = std::pow(10.0, slider.InRange(kOutput) / 20.0);
+    next.channelProcessing = slider.OrDefault(kChannelProcessing);
+    next.channelLink = slider.OrDefault(kChannelLink) / 100.0;
+    next.channelLinkComplement = 1.0 - next.channelLink;
+    // The threshold lives in the table.
+    const double threshold = slider.OrDefault(kThreshold);
+    next.tableKey = tmx::TableKey(shared, threshold - shared.controls.knee);
 }
 
-void Policy::BuildSettings(const Derived& d, Settings& next) {
-    tmx::BuildSharedSettings(d, next.detector);
-    next.outputGain = d.outputGain;
-    next.channelProcessing = d.channelProcessing;
-    next.channelLink = d.channelLink;
-    next.channelLinkComplement = d.channelLinkComplement;
-}
-
-void Policy::BeginBlock(BlockState& own, const Settings& active, uint32_t) {
-    FramePass& frame = own.framePass;
+void Policy::BeginBlock(BlockState& state, const Settings& active, uint32_t) {
+    FramePass& frame = state.framePass;
     frame.outputGain = active.outputGain;
     frame.channelLink = active.channelLink;
     frame.channelLinkComplement = active.channelLinkComplement;
@@ -76,9 +70,9 @@ void Policy::BeginBlock(BlockState& own, const Settings& active, uint32_t) {
 void TSkarvelEffect::OnSample() {
     tmx::RestoreHostValues(env);
 #if TMX_HAVE_SSE2
-    Frame<tmx::Sse2Isa>(hand.bank, own.framePass, samples);
+    Frame<tmx::Sse2Isa>(handOver.bank, blockState.framePass, samples);
 #else
-    ScalarFrame(hand.bank, own.framePass, samples);
+    ScalarFrame(handOver.bank, blockState.framePass, samples);
 #endif
 }
 

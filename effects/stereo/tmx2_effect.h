@@ -30,14 +30,6 @@ struct Settings {
     Settings(); // pass-through: table all 1, peak path only, unit gain
 };
 
-// Derived values, made with every settings set.
-struct Derived : tmx::CompressorValues {
-    double threshold;
-    double outputGain;
-    double channelProcessing;
-    double channelLink, channelLinkComplement;
-};
-
 // What the sample hook keeps from one block boundary to the next (audio
 // thread).
 struct BlockState {
@@ -51,14 +43,13 @@ struct Policy {
     static constexpr int kSliderSlots = tmx::SliderSlots(kSliderTable);
     static constexpr const auto& kLayout = kEditorLayout;
     using Settings = tmx2::Settings;
-    using Derived = tmx2::Derived;
     using BlockState = tmx2::BlockState;
 
     // The threshold (the table is built over the absolute level), output gain
     // and routing.
-    static void DeriveOwnValues(const tmx::SliderReader& slider, Derived& d);
-    static void BuildSettings(const Derived& d, Settings& next);
-    static void BeginBlock(BlockState& own, const Settings& active, uint32_t taken);
+    static void BuildOwnSettings(const tmx::SliderReader& slider,
+                                 const tmx::CompressorValues& shared, Settings& next);
+    static void BeginBlock(BlockState& state, const Settings& active, uint32_t requestsTaken);
 };
 
 class TSkarvelEffect : public tmx::CompressorEffect<TSkarvelEffect, Policy> {

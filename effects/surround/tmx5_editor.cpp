@@ -16,8 +16,8 @@ namespace tmx5 {
 // Mode label images 2 "sur1.png" (SMPTE ITU) and 3 "sur2.png" (FILM).
 void TSkarvelEffect::OnGfx() {
     tmx::RunWidgets(*this, kEditorLayout);
-    const double channelMode = RecomputeAfterEdits(kChannelMode);
-    const int mode = ScriptTrue(channelMode) ? 1 : 0;
+    RecomputeAfterEdits();
+    const int mode = ScriptTrue(Sliders().OrDefault(kChannelMode)) ? 1 : 0;
     tmx::DrawMeters(*this, kEditorLayout, mode);
     tmx::DrawLabelAndBuildText(*this, kEditorLayout, mode);
 }

@@ -43,30 +43,29 @@ TSkarvelEffect::TSkarvelEffect() : CompressorEffect(kTables) {
     uniqueId = ('T' << 24) | ('M' << 16) | ('X' << 8) | '5';
     editorWidth = kEditorLayout.width;
     editorHeight = kEditorLayout.height;
-    tmx::SupportedSimdPath();       // the processor is asked here, not on the audio thread
-    own.framePass.detector = &pass; // the pass is refilled in place each block
+    tmx::SupportedSimdPath(); // the processor is asked here, not on the audio thread
+    blockState.framePass.detector = &detectorPass; // the pass is refilled in place each block
 }
 
-void Policy::DeriveOwnValues(const tmx::SliderReader& slider, Derived& d) {
-    for (int g = 0; g < kGroups; ++g)
-        d.inverseThreshold[g] = std::pow(10.0, -slider.OrDefault(kThresholdSlider[g]) / 20.0);
-    d.kneeStart = 0.0 - d.knee; // the table is relative to the threshold
-    for (int g = 0; g < kGroups; ++g)
-        d.outputGain[g] = std::pow(10.0, slider.InRange(kOutputSlider[g]) / 20.0);
-    d.channelMode = slider.OrDefault(kChannelMode);
-}
-
-void Policy::BuildSettings(const Derived& d, Settings& next) {
-    tmx::BuildSharedSettings(d, next.detector);
-    for (int c = 0; c < kChannels; ++c) {
-        next.detector.inverseThreshold[c] = d.inverseThreshold[kChannelGroup[c]];
-        next.outputGain[c] = d.outputGain[kChannelGroup[c]];
+void Policy::BuildOwnSettings(const tmx::SliderReader& slider, const tmx::CompressorValues& shared,
+                              Settings& next) {
+    double inverseThreshold[kGroups];
+    double outputGain[kGroups];
+    for (int g = 0; g < kGroups; ++g) {
+        inverseThreshold[g] = std::pow(10.0, -slider.OrDefault(kThresholdSlider[g]) / 20.0);
+        outputGain[g] = std::pow(10.0, slider.InRange(kOutputSlider[g]) / 20.0);
     }
-    next.channelMode = d.channelMode;
+    for (int c = 0; c < kChannels; ++c) {
+        next.detector.inverseThreshold[c] = inverseThreshold[kChannelGroup[c]];
+        next.outputGain[c] = outputGain[kChannelGroup[c]];
+    }
+    next.channelMode = slider.OrDefault(kChannelMode);
+    // The table is relative to the threshold.
+    next.tableKey = tmx::TableKey(shared, 0.0 - shared.controls.knee);
 }
 
-void Policy::BeginBlock(BlockState& own, const Settings& active, uint32_t) {
-    FramePass& frame = own.framePass;
+void Policy::BeginBlock(BlockState& state, const Settings& active, uint32_t) {
+    FramePass& frame = state.framePass;
     for (int c = 0; c < kChannels; ++c)
         frame.outputGain[c] = active.outputGain[c];
     // "SMPTE ITU" inside the dead band around 0, "FILM" otherwise.
@@ -74,23 +73,23 @@ void Policy::BeginBlock(BlockState& own, const Settings& active, uint32_t) {
 #if TMX_HAVE_SSE2
     frame.scaledTiny = tmx::SubnormalsAsIeee();
 #endif
-    own.wideFrame = nullptr;
+    state.wideFrame = nullptr;
 #if TMX_WIDE_PATHS
     const tmx::SimdPath path = tmx::ActiveSimdPath();
-    if (path == tmx::SimdPath::kAvx512) own.wideFrame = Avx512Frame();
-    if (path == tmx::SimdPath::kAvx2) own.wideFrame = Avx2Frame();
+    if (path == tmx::SimdPath::kAvx512) state.wideFrame = Avx512Frame();
+    if (path == tmx::SimdPath::kAvx2) state.wideFrame = Avx2Frame();
 #endif
 }
 
 void TSkarvelEffect::OnSample() {
     tmx::RestoreHostValues(env);
 #if TMX_HAVE_SSE2
-    if (own.wideFrame)
-        own.wideFrame(hand.bank, own.framePass, samples);
+    if (blockState.wideFrame)
+        blockState.wideFrame(handOver.bank, blockState.framePass, samples);
     else
-        Frame<tmx::Sse2Isa>(hand.bank, own.framePass, samples);
+        Frame<tmx::Sse2Isa>(handOver.bank, blockState.framePass, samples);
 #else
-    ScalarFrame(hand.bank, own.framePass, samples);
+    ScalarFrame(handOver.bank, blockState.framePass, samples);
 #endif
 }
 

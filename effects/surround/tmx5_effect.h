@@ -17,7 +17,6 @@ namespace tmx5 {
 
 constexpr int kGroups = 4;
 constexpr int32_t kTableSize = 39000;
-using tmx::kTableBase;
 
 // The group each channel belongs to.
 enum Group { kGroupLR, kGroupC, kGroupLFE, kGroupLsRs };
@@ -39,13 +38,6 @@ struct Settings {
     Settings(); // pass-through: table all 1, peak path only, unit gains
 };
 
-// Derived values, made with every settings set.
-struct Derived : tmx::CompressorValues {
-    double inverseThreshold[kGroups];
-    double outputGain[kGroups];
-    double channelMode;
-};
-
 // What the sample hook keeps from one block boundary to the next (audio
 // thread).
 struct BlockState {
@@ -62,14 +54,13 @@ struct Policy {
     static constexpr int kSliderSlots = tmx::SliderSlots(kSliderTable);
     static constexpr const auto& kLayout = kEditorLayout;
     using Settings = tmx5::Settings;
-    using Derived = tmx5::Derived;
     using BlockState = tmx5::BlockState;
 
     // Each group's threshold (the table is relative to it) and output gain,
     // and the channel order.
-    static void DeriveOwnValues(const tmx::SliderReader& slider, Derived& d);
-    static void BuildSettings(const Derived& d, Settings& next);
-    static void BeginBlock(BlockState& own, const Settings& active, uint32_t taken);
+    static void BuildOwnSettings(const tmx::SliderReader& slider,
+                                 const tmx::CompressorValues& shared, Settings& next);
+    static void BeginBlock(BlockState& state, const Settings& active, uint32_t requestsTaken);
 };
 
 class TSkarvelEffect : public tmx::CompressorEffect<TSkarvelEffect, Policy> {

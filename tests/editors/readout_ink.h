@@ -77,7 +77,7 @@ template <class Effect> class ReadoutInk {
     void Render(int column, double db, std::vector<VSTGUI::CColor>& pixels) {
         Host host;
         EXPECT_TRUE(host.opened);
-        auto& meters = host.effect->hand.meters;
+        auto& meters = host.effect->handOver.meters;
         meters.rmsWeight = 0.5;
         for (int c = 0; c < kColumns; ++c) {
             meters.gainDivisor[c] = c == column ? std::pow(10.0, db / 20.0) : 1.0;

@@ -45,8 +45,8 @@ TEST_F(Tmx2Editor, ThresholdDragStoresTheValueRecomputesAndMovesTheKnob) {
     host.Click(262, 48); // position 129: exactly three quarters, -10
     EXPECT_EQ(Effect().sliders[kThreshold], -10.0);
     EXPECT_EQ(Effect().sliderCopy[kThreshold], -10.0);
-    EXPECT_EQ(Effect().derived.threshold, -10.0); // recomputed in the same redraw
-    EXPECT_EQ(Effect().editor.parametersChanged, 0.0);
+    EXPECT_EQ(Effect().editor.parametersChanged, 0.0); // recomputed in the same redraw
+    EXPECT_EQ(host.SettingsInForce().tableKey.kneeStart, -10.0 - Effect().sliders[kKnee]);
     EXPECT_FLOAT_EQ(host.record->getParameter(host.record, kThresholdIndex), 0.75f);
     EXPECT_EQ(ParameterDisplay(kThresholdIndex), "-10.00");
 
@@ -71,7 +71,7 @@ TEST_F(Tmx2Editor, ChannelLinkMovesInStepsOfTen) {
         host.Click(c.mouseX, 288);
         host.Release();
         EXPECT_EQ(Effect().sliders[kChannelLink], c.value) << c.mouseX;
-        EXPECT_DOUBLE_EQ(Effect().derived.channelLink, c.value / 100) << c.mouseX;
+        EXPECT_DOUBLE_EQ(host.SettingsInForce().channelLink, c.value / 100) << c.mouseX;
     }
 }
 
@@ -93,7 +93,7 @@ TEST_F(Tmx2Editor, ToggleFlipsProcessingMarkAndLabelInTheSameRedraw) {
 
     host.Click(127, 287);
     EXPECT_EQ(Effect().sliders[kChannelProcessing], 1.0);
-    EXPECT_EQ(Effect().derived.channelProcessing, 1.0);
+    EXPECT_EQ(host.SettingsInForce().channelProcessing, 1.0);
     EXPECT_TRUE(SameColour(host.Pixel(124, 284), mark));
     EXPECT_TRUE(SameColour(host.Pixel(130, 290), mark));
     EXPECT_TRUE(SameColour(host.Pixel(131, 291), background.Pixel(131, 291)));
@@ -105,7 +105,7 @@ TEST_F(Tmx2Editor, ToggleFlipsProcessingMarkAndLabelInTheSameRedraw) {
     host.Mouse(127, 287, 1);
     host.Redraw();
     EXPECT_EQ(Effect().sliders[kChannelProcessing], 0.0);
-    EXPECT_EQ(Effect().derived.channelProcessing, 0.0);
+    EXPECT_EQ(host.SettingsInForce().channelProcessing, 0.0);
     EXPECT_TRUE(NearColour(host.Pixel(420 + lx, 349 + ly), withLr));
 }
 
@@ -117,7 +117,7 @@ TEST_F(Tmx2Editor, KneeGoesToThirtyWhileTheHostSeesAtMostOne) {
     host.Click(319, 168);
     host.Release();
     EXPECT_EQ(Effect().sliders[kKnee], 30.0);
-    EXPECT_EQ(Effect().derived.knee, 30.0);
+    EXPECT_EQ(host.SettingsInForce().tableKey.knee, 30.0);
     EXPECT_EQ(host.record->getParameter(host.record, kKneeIndex), 1.0f);
     EXPECT_EQ(ParameterDisplay(kKneeIndex), "30.00");
     host.Redraw(); // kept: the widget's own range goes to 30
@@ -158,7 +158,7 @@ TEST_F(Tmx2Editor, BarLengthFollowsTheDivisorTheAudioThreadPublished) {
     host.Silence();
     // As the audio thread publishes them: channel 1 divided by 2, its RMS part
     // at 1 with full RMS weight; channel 2 unreduced.
-    auto& meters = Effect().hand.meters;
+    auto& meters = Effect().handOver.meters;
     meters.rmsWeight = 1.0;
     meters.gainDivisor[0] = 2.0;
     meters.rmsPart[0] = 1.5;

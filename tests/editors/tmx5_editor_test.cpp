@@ -27,7 +27,7 @@ class Tmx5Editor : public ::testing::Test {
     // As the audio thread publishes: `reduced` divided by 2 on its total path,
     // its RMS part at 1.5 of a weight of 0.5 (RMS gain 1/2); the rest at 1.
     void Publish(int reduced) {
-        auto& meters = Effect().hand.meters;
+        auto& meters = Effect().handOver.meters;
         meters.rmsWeight = 0.5;
         for (int c = 0; c < kChannels; ++c) {
             meters.gainDivisor[c] = c == reduced ? 2.0 : 1.0;
@@ -66,7 +66,6 @@ TEST_F(Tmx5Editor, ToggleFlipsModeColumnOrderAndLabelInTheSameRedraw) {
 
     host.Click(532, 417);
     EXPECT_EQ(Effect().sliders[kChannelMode], 1.0);
-    EXPECT_EQ(Effect().derived.channelMode, 1.0);
     EXPECT_EQ(ColumnWithBar(), 2); // R in column 3, in the redraw of the click
     EXPECT_TRUE(NearColour(host.Pixel(420 + lx, 348 + ly), withFilm));
     const VSTGUI::CColor mark = Opaque(0.9, 0.9, 1.0);
@@ -75,6 +74,7 @@ TEST_F(Tmx5Editor, ToggleFlipsModeColumnOrderAndLabelInTheSameRedraw) {
     // Hold state stays with the column: column 2 keeps R's held length.
     EXPECT_EQ(Effect().editor.totalBar[1].heldLength, 149.0);
     EXPECT_EQ(Effect().editor.totalBar[2].heldLength, 149.0);
+    EXPECT_EQ(host.SettingsInForce().channelMode, 1.0);
 }
 
 TEST(Tmx5EditorColumns, EachColumnShowsOneChannelWithItsBarsAndReadout) {
@@ -86,7 +86,7 @@ TEST(Tmx5EditorColumns, EachColumnShowsOneChannelWithItsBarsAndReadout) {
             ASSERT_TRUE(host.opened);
             TSkarvelEffect& e = *host.effect;
             host.record->setParameter(host.record, kChannelModeIndex, static_cast<float>(mode));
-            auto& meters = e.hand.meters;
+            auto& meters = e.handOver.meters;
             meters.rmsWeight = 0.5;
             for (int c = 0; c < kChannels; ++c) {
                 meters.gainDivisor[c] = c == channel ? 2.0 : 1.0;
@@ -116,7 +116,8 @@ TEST_F(Tmx5Editor, ThresholdDragToAHalfStepReachesTheHostExactly) {
     host.Click(220 + 4, 48); // position 91: 21.16, ceil 21.5 -> -18.5
     EXPECT_EQ(Effect().sliders[kThresholdLR], -18.5);
     EXPECT_FLOAT_EQ(host.record->getParameter(host.record, kThresholdLRIndex), 21.5f / 40);
-    EXPECT_DOUBLE_EQ(Effect().derived.inverseThreshold[0], std::pow(10.0, 18.5 / 20));
+    EXPECT_DOUBLE_EQ(host.SettingsInForce().detector.inverseThreshold[0],
+                     std::pow(10.0, 18.5 / 20));
     // A host write goes to the definition's whole-dB step.
     host.record->setParameter(host.record, kThresholdLRIndex, 21.5f / 40);
     EXPECT_EQ(Effect().sliders[kThresholdLR], -18.0); // halves up

@@ -56,7 +56,7 @@ template <class Effect> uint64_t RenderSequence(int ratio, int knee, int level, 
     std::thread thread;
     if (other == OtherThread::kStalledWriter) {
         thread = std::thread([&] {
-            e.hand.TryPublish([&](auto&) {
+            e.handOver.TryPublish([&](auto&) {
                 holding = true;
                 while (!done)
                     std::this_thread::yield();

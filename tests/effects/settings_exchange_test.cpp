@@ -68,28 +68,28 @@ TEST(StateRequests, ClearDropsAnEarlierStartAndPrecedesALaterOne) {
     struct Settings {
         DetectorSettings<2> detector;
     };
-    CompressorHandOver<2, Settings> hand{Settings()};
+    CompressorHandOver<2, Settings> handOver{Settings()};
     const auto derive = [](Settings&) { FAIL() << "no change was counted"; };
-    hand.bank.rmsPart[0] = 3.0;
-    hand.bank.meanSquare[0] = 7.0;
-    hand.RequestStart(10, 100);
-    hand.RequestClear();
-    EXPECT_EQ(hand.BeginBlock(derive), StateRequests::kClear);
-    EXPECT_EQ(hand.bank.meanSquare[0], 0.0);
-    EXPECT_EQ(hand.bank.rmsPart[0], 0.0);
+    handOver.bank.rmsPart[0] = 3.0;
+    handOver.bank.meanSquare[0] = 7.0;
+    handOver.RequestStart(10, 100);
+    handOver.RequestClear();
+    EXPECT_EQ(handOver.BeginBlock(derive), StateRequests::kClear);
+    EXPECT_EQ(handOver.bank.meanSquare[0], 0.0);
+    EXPECT_EQ(handOver.bank.rmsPart[0], 0.0);
 
-    hand.bank.rmsPart[1] = 3.0;
-    hand.RequestClear();
-    hand.RequestStart(10, 12000);
-    EXPECT_EQ(hand.BeginBlock(derive), StateRequests::kClear | StateRequests::kStart);
-    EXPECT_EQ(hand.bank.meanSquare[1], 1.0);
-    EXPECT_EQ(hand.bank.rmsPart[1], 0.0);
-    EXPECT_EQ(hand.bank.gateOpenInterval, 12000.0);
+    handOver.bank.rmsPart[1] = 3.0;
+    handOver.RequestClear();
+    handOver.RequestStart(10, 12000);
+    EXPECT_EQ(handOver.BeginBlock(derive), StateRequests::kClear | StateRequests::kStart);
+    EXPECT_EQ(handOver.bank.meanSquare[1], 1.0);
+    EXPECT_EQ(handOver.bank.rmsPart[1], 0.0);
+    EXPECT_EQ(handOver.bank.gateOpenInterval, 12000.0);
 
-    hand.bank.rmsPart[1] = 2.0;
-    hand.RequestStart(10, 11025);
-    EXPECT_EQ(hand.BeginBlock(derive), StateRequests::kStart); // start keeps the rest
-    EXPECT_EQ(hand.bank.rmsPart[1], 2.0);
-    EXPECT_EQ(hand.meters.rmsPart[1], 2.0);
-    EXPECT_EQ(hand.BeginBlock(derive), 0u);
+    handOver.bank.rmsPart[1] = 2.0;
+    handOver.RequestStart(10, 11025);
+    EXPECT_EQ(handOver.BeginBlock(derive), StateRequests::kStart); // start keeps the rest
+    EXPECT_EQ(handOver.bank.rmsPart[1], 2.0);
+    EXPECT_EQ(handOver.meters.rmsPart[1], 2.0);
+    EXPECT_EQ(handOver.BeginBlock(derive), 0u);
 }

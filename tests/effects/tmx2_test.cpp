@@ -81,20 +81,20 @@ TEST_F(Tmx2, ParameterWrites) {
     EXPECT_EQ(Text(host, effGetParamDisplay, 7), "Stereo");
     host.SetParameter(7, 1.0f);
     EXPECT_EQ(Text(host, effGetParamDisplay, 7), "M/S");
-    EXPECT_EQ(e.derived.channelProcessing, 1.0);
+    EXPECT_EQ(host.SettingsInForce().channelProcessing, 1.0);
     host.SetParameter(8, 0.37f);
     EXPECT_EQ(e.sliders[9], 40.0);
     EXPECT_EQ(Text(host, effGetParamDisplay, 8), "40.00");
-    EXPECT_NEAR(e.derived.channelLink, 0.4, 1e-12);
-    EXPECT_NEAR(e.derived.channelLinkComplement, 0.6, 1e-12);
+    EXPECT_NEAR(host.SettingsInForce().channelLink, 0.4, 1e-12);
+    EXPECT_NEAR(host.SettingsInForce().channelLinkComplement, 0.6, 1e-12);
     host.SetParameter(5, 0.44f);
     EXPECT_NEAR(e.sliders[6], 0.4, 1e-12);
-    EXPECT_NEAR(e.derived.rmsWeight, 0.6, 1e-12);
+    EXPECT_NEAR(host.SettingsInForce().detector.rmsWeight, 0.6, 1e-12);
     host.SetParameter(9, 0.75f);
     EXPECT_EQ(e.sliders[10], 10.0);
     host.SetParameter(9, 0.5f);
     EXPECT_EQ(e.sliders[10], 0.0);
-    EXPECT_EQ(e.derived.outputGain, 1.0);
+    EXPECT_EQ(host.SettingsInForce().outputGain, 1.0);
     EXPECT_EQ(e.sliderCopy[9], 40.0);
 }
 
@@ -110,19 +110,19 @@ TEST_F(Tmx2, LifeCycle) {
 
     std::vector<std::vector<double>> audio(2, Square(4800, 0.8));
     host.Process(audio);
-    const double rmsPart = e.hand.bank.rmsPart[0];
-    EXPECT_GT(e.hand.bank.meanSquare[0], 1.2);
+    const double rmsPart = e.handOver.bank.rmsPart[0];
+    EXPECT_GT(e.handOver.bank.meanSquare[0], 1.2);
     // A second resume: meanSquare and peakGain back to 1, rmsPart kept.
     host.Dispatch(effMainsChanged, 0, 0);
     host.Dispatch(effMainsChanged, 0, 1);
     host.Boundary();
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(e.hand.bank.meanSquare[i], 1.0);
-        EXPECT_EQ(e.hand.bank.peakGain[i], 1.0);
+        EXPECT_EQ(e.handOver.bank.meanSquare[i], 1.0);
+        EXPECT_EQ(e.handOver.bank.peakGain[i], 1.0);
     }
-    EXPECT_EQ(e.hand.bank.rmsPart[0], rmsPart);
-    EXPECT_EQ(e.hand.meters.rmsPart[0], rmsPart);
-    EXPECT_EQ(e.hand.meters.rmsWeight, 0.5);
+    EXPECT_EQ(e.handOver.bank.rmsPart[0], rmsPart);
+    EXPECT_EQ(e.handOver.meters.rmsPart[0], rmsPart);
+    EXPECT_EQ(e.handOver.meters.rmsWeight, 0.5);
 
     // Opening twice leaves one run's strings and the same four image names.
     host.Dispatch(effOpen);
@@ -144,8 +144,8 @@ TEST_F(Tmx2, ChunkRestoresEverySlider) {
     EXPECT_EQ(other.LoadChunk(chunk), 260);
     for (int n = 1; n <= 10; ++n)
         EXPECT_EQ(other.effect->sliders[n], values[n - 1]);
-    EXPECT_EQ(other.effect->derived.knee, 7.5);
-    EXPECT_NEAR(other.effect->derived.channelLink, 0.135, 1e-12);
+    EXPECT_EQ(other.SettingsInForce().tableKey.knee, 7.5);
+    EXPECT_NEAR(other.SettingsInForce().channelLink, 0.135, 1e-12);
     std::vector<unsigned char> tooShort(chunk.begin(), chunk.begin() + 3);
     other.effect->sliders[1] = -9;
     EXPECT_EQ(other.LoadChunk(tooShort), 0);
@@ -214,7 +214,7 @@ TEST_F(Tmx2, MidSide) {
     const size_t frames = 48000 * 2;
     std::vector<std::vector<double>> audio = {Square(frames, 1.0), Square(frames, 1.0)};
     host.Process(audio);
-    const tmx::DetectorBank<2>& c = host.effect->hand.bank;
+    const tmx::DetectorBank<2>& c = host.effect->handOver.bank;
     EXPECT_EQ(c.gateActive[1], 0.0);
     EXPECT_NEAR(c.gainDivisor[1], 1.0, 1e-6);
     EXPECT_EQ(audio[0].back(), audio[1].back());
@@ -252,7 +252,7 @@ TEST_F(Tmx2, RmsPeakRatioEndsAndTheFirstFrames) {
         host.SetParameter(0, 0.5f);
         std::vector<std::vector<double>> audio = {Square(48000, 1.0), Square(48000, 1.0)};
         host.Process(audio);
-        const tmx::ChannelDetector c = host.effect->hand.bank.Channel(0);
+        const tmx::ChannelDetector c = host.effect->handOver.bank.Channel(0);
         if (ratio == 1.0f)
             EXPECT_EQ(c.gainDivisor, c.peakGain);
         else
@@ -318,7 +318,7 @@ TEST_F(Tmx2, WritersAndAudioOnTwoThreads) {
             if (++round % 16 == 0) host.LoadChunk(saved);
             if (round % 16 == 8) host.effect->UpdateParameters();
             if (round % 32 == 4) host.SaveChunk();
-            (void)host.effect->hand.meters.gainDivisor[0].Get();
+            (void)host.effect->handOver.meters.gainDivisor[0].Get();
         }
     });
     std::vector<std::vector<double>> audio = {Square(512, 0.9), Square(512, -0.4, 20)};

@@ -88,15 +88,17 @@ TEST_F(Tmx5, ParameterWrites) {
     EXPECT_EQ(Text(host, effGetParamDisplay, 10), "SMPTE ITU");
     host.SetParameter(10, 1.0f);
     EXPECT_EQ(Text(host, effGetParamDisplay, 10), "FILM");
-    EXPECT_EQ(host.effect->derived.channelMode, 1.0);
+    EXPECT_EQ(host.SettingsInForce().channelMode, 1.0);
     EXPECT_EQ(Text(host, effGetParamName, 0), "Threshold L/R");
     host.SetParameter(11, 1.0f);
     EXPECT_EQ(host.effect->sliders[14], 20.0);
-    EXPECT_NEAR(host.effect->derived.outputGain[tmx5::kGroupLR], 10.0, 1e-12);
+    EXPECT_NEAR(host.SettingsInForce().outputGain[0], 10.0, 1e-12);
+    EXPECT_NEAR(host.SettingsInForce().outputGain[1], 10.0, 1e-12);
     EXPECT_EQ(host.effect->sliderCopy[14], 20.0);
     host.SetParameter(0, 0.5f);
     EXPECT_EQ(host.effect->sliders[1], -20.0);
-    EXPECT_NEAR(host.effect->derived.inverseThreshold[tmx5::kGroupLR], 10.0, 1e-12);
+    EXPECT_NEAR(host.SettingsInForce().detector.inverseThreshold[0], 10.0, 1e-12);
+    EXPECT_NEAR(host.SettingsInForce().detector.inverseThreshold[1], 10.0, 1e-12);
 }
 
 TEST_F(Tmx5, OpenClearsAndInitStarts) {
@@ -113,32 +115,31 @@ TEST_F(Tmx5, OpenClearsAndInitStarts) {
     std::vector<std::vector<double>> audio(6, Square(4800, 0.5));
     host.Process(audio);
     host.Boundary();
-    EXPECT_NE(e.hand.meters.gainDivisor[0], 0.0);
+    EXPECT_NE(e.handOver.meters.gainDivisor[0], 0.0);
 
     e.sliders[9] = 7.0; // settings made before an open survive it
     host.Dispatch(effOpen);
     EXPECT_EQ(e.sliders[9], 7.0);
     EXPECT_EQ(e.env.sampleRate, 0.0);
-    EXPECT_EQ(e.derived.slope, 0.0);
     EXPECT_EQ(e.meterLayout.meterLeft, 0.0);
     EXPECT_EQ(e.PageCount(), 0);
     host.Boundary(); // the audio side clears at its block boundary
     for (int i = 0; i < 6; ++i) {
-        const tmx::ChannelDetector c = e.hand.bank.Channel(i);
+        const tmx::ChannelDetector c = e.handOver.bank.Channel(i);
         EXPECT_EQ(c.meanSquare, 0.0);
         EXPECT_EQ(c.peakGain, 0.0);
         EXPECT_EQ(c.gainDivisor, 0.0);
     }
-    EXPECT_EQ(e.hand.meters.gainDivisor[0], 0.0);
+    EXPECT_EQ(e.handOver.meters.gainDivisor[0], 0.0);
 
     host.Dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
     host.Dispatch(effMainsChanged, 0, 1);
     host.Boundary();
-    EXPECT_EQ(e.hand.bank.gateOpenInterval, 44100.0 * 0.25);
-    EXPECT_EQ(e.hand.bank.meanSquare[5], 1.0);
-    EXPECT_EQ(e.hand.bank.peakGain[5], 1.0);
-    EXPECT_EQ(e.hand.bank.gateInterval[5], 10.0);
-    EXPECT_EQ(e.hand.bank.rmsDecimation, 10.0);
+    EXPECT_EQ(e.handOver.bank.gateOpenInterval, 44100.0 * 0.25);
+    EXPECT_EQ(e.handOver.bank.meanSquare[5], 1.0);
+    EXPECT_EQ(e.handOver.bank.peakGain[5], 1.0);
+    EXPECT_EQ(e.handOver.bank.gateInterval[5], 10.0);
+    EXPECT_EQ(e.handOver.bank.rmsDecimation, 10.0);
 }
 
 TEST_F(Tmx5, HostValuesThatAreNotFiniteAreStoredAsZero) {
@@ -167,23 +168,23 @@ TEST_F(Tmx5, BlockHookTicksAndReportsLatency) {
             n += op == audioMasterUpdateDisplay;
         return n;
     };
-    tmx::RunBlockHook(e, e.env, e.hand.block, clock); // first tick
+    tmx::RunBlockHook(e, e.env, e.handOver.block, clock); // first tick
     e.env.displayUpdateRequest = 1.0;
     now += 0.1;
-    tmx::RunBlockHook(e, e.env, e.hand.block, clock);
+    tmx::RunBlockHook(e, e.env, e.handOver.block, clock);
     EXPECT_EQ(displayUpdates(), 0);
     now += 0.2; // 0.3 s after the last tick
-    tmx::RunBlockHook(e, e.env, e.hand.block, clock);
+    tmx::RunBlockHook(e, e.env, e.handOver.block, clock);
     EXPECT_EQ(displayUpdates(), 1);
     EXPECT_EQ(e.env.displayUpdateRequest, 0.0);
-    EXPECT_EQ(e.hand.block.lastTickTime, now);
+    EXPECT_EQ(e.handOver.block.lastTickTime, now);
 
-    e.hand.block.latencySamples = 64.99995;
-    tmx::RunBlockHook(e, e.env, e.hand.block, clock);
+    e.handOver.block.latencySamples = 64.99995;
+    tmx::RunBlockHook(e, e.env, e.handOver.block, clock);
     EXPECT_EQ(host.record->initialDelay, 65);
     host.record->initialDelay = 0;
-    e.hand.block.latencySamples = 64.999955; // within 1e-5 of the last report
-    tmx::RunBlockHook(e, e.env, e.hand.block, clock);
+    e.handOver.block.latencySamples = 64.999955; // within 1e-5 of the last report
+    tmx::RunBlockHook(e, e.env, e.handOver.block, clock);
     EXPECT_EQ(host.record->initialDelay, 0);
 }
 
@@ -205,7 +206,7 @@ TEST_F(Tmx5, ChunkSaveAndRestore) {
     EXPECT_EQ(other.LoadChunk(chunk), 260);
     EXPECT_EQ(other.effect->sliders[10], 0.10000000149011612);
     EXPECT_EQ(other.effect->sliders[9], 30.0);
-    EXPECT_EQ(other.effect->derived.knee, 30.0);
+    EXPECT_EQ(other.SettingsInForce().tableKey.knee, 30.0);
     EXPECT_EQ(other.effect->sliderCopy[9], 30.0);
     for (int n = 1; n <= 64; ++n)
         EXPECT_EQ(other.effect->sliders[n], static_cast<double>(values[n]));
@@ -343,7 +344,7 @@ TEST_F(Tmx5, SliderValuesThatBreakTheArithmeticKeepTheDetectorFinite) {
         std::vector<std::vector<double>> audio(6, Square(9600, 0.5));
         host.Process(audio);
         for (int i = 0; i < 6; ++i) {
-            const tmx::ChannelDetector c = host.effect->hand.bank.Channel(i);
+            const tmx::ChannelDetector c = host.effect->handOver.bank.Channel(i);
             ASSERT_TRUE(std::isfinite(c.meanSquare)) << v;
             ASSERT_TRUE(std::isfinite(c.peakGain)) << v;
             ASSERT_TRUE(std::isfinite(c.envelope)) << v;
@@ -416,5 +417,5 @@ TEST_F(Tmx5, RestoresFromThePointerItsOwnSaveHandedOut) {
     host.SetParameter(6, 0.0f);
     EXPECT_EQ(host.Dispatch(effSetChunk, 0, size, data), 260);
     EXPECT_EQ(host.effect->sliders[tmx5::kRatio], 20.0);
-    EXPECT_EQ(host.effect->derived.ratio, 20.0);
+    EXPECT_EQ(host.SettingsInForce().tableKey.slope, 1.0 - 1.0 / 20.0);
 }

@@ -125,7 +125,7 @@ void Stress::Audio() {
                 if (!std::isfinite(y)) ++notFinite;
             }
         // The set the block read stays the set in use until the next block.
-        const tmx::GainTableKey& key = effect->hand.Active().tableKey;
+        const tmx::GainTableKey& key = effect->handOver.Active().tableKey;
         if (!TableOfTheSet(effect->gainTable, key)) ++mixedTables;
         if (key != lastKey) ++tablesSeen;
         lastKey = key;

@@ -83,6 +83,13 @@ template <class Effect> class PluginInstance {
         double* none[8] = {};
         ProcessBlock(none, none, 0);
     }
+    // The settings set the plug-in's blocks read from now on: a block
+    // boundary, then the set the audio thread took there (compressor
+    // effects only).
+    const auto& SettingsInForce() {
+        Boundary();
+        return effect->handOver.Active();
+    }
 
     std::vector<unsigned char> SaveChunk() {
         void* data = nullptr;

@@ -177,7 +177,7 @@ template <class Effect, class Layout> void DrawMeters(Effect& e, const Layout& l
     constexpr int kColumns = Effect::kEffectChannels;
     auto& editor = e.editor;
     const auto& meterLayout = e.meterLayout;
-    const auto& meters = e.hand.meters;
+    const auto& meters = e.handOver.meters;
     const double rmsWeight = meters.rmsWeight;
     for (int c = 0; c < kColumns; ++c) {
         editor.meterTotalGain[c] = 1.0 / meters.gainDivisor[c];

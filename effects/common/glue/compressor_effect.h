@@ -7,18 +7,18 @@
 // this class reaches what differs between the effects:
 //   kChannels, kTableSize, kSliderSlots    sizes (from the effect's tables)
 //   kLayout                                the editor layout table
-//   Settings, Derived, BlockState          the set the audio thread receives,
-//                                          the derived values, own block state
-//   DeriveOwnValues(SliderReader, Derived&)  thresholds, knee start, gains,
-//                                          routing; after the shared values
-//   BuildSettings(const Derived&, Settings&) the published set from the
-//                                          derived values (all but the table key)
-//   BeginBlock(BlockState&, const Settings&, uint32_t taken)
+//   Settings, BlockState                   the set the audio thread receives,
+//                                          the effect's own block state
+//   BuildOwnSettings(SliderReader, const CompressorValues&, Settings&)
+//                                          thresholds, gains, routing and the
+//                                          table key; after the shared part
+//   BeginBlock(BlockState&, const Settings&, uint32_t requestsTaken)
 //                                          OnBlock, after the pick-up
 //
-// The parameter path has one value type per stage: the sliders (script
-// variables), the derived values computed from them (`derived`), and the
-// settings set the audio thread picks up at a block boundary (`hand`).
+// The parameter path has one record per stage: the sliders (script
+// variables), the values the compressor core derives from them
+// (CompressorValues, made and dropped inside BuildSettings), and the settings
+// set the audio thread picks up at a block boundary (through `handOver`).
 //
 // Threads: see docs/threads.md. OnSlider and UpdateParameters run on any
 // thread, the audio thread included, and cost the same wherever they run: they
@@ -47,28 +47,29 @@
 
 namespace tmx {
 
-// Where the gain table lives in script memory (cells 1000 ...) and its step.
-constexpr int32_t kTableBase = 1000;
+// Gain table entries per unit of linear level.
 constexpr double kTableScale = 100.0;
 
-// Derived values both compressors have; each effect's own derived values add
-// its thresholds, gains and routing.
+// Derived values both compressors have: the controls held safe and what the
+// compressor core makes of them.
 struct CompressorValues {
-    double attackMs, releaseMs, ratio, knee;
-    double slope, kneeStart;
-    double rmsTimeShape, rmsWindowMs;
-    double peakWeight, rmsWeight;
-    double tableBase, tableScale, tableSize;
-    DetectorCoefficients coefficients; // every channel's set
+    CompressorControls controls; // SafeControls of the sliders
+    CompressorShape shape;       // DeriveCompressor of `controls`
 };
+
+// The gain table key of the shared values, for a knee that starts at
+// kneeStart dB.
+inline GainTableKey TableKey(const CompressorValues& shared, double kneeStart) {
+    return GainTableKey{shared.shape.slope, shared.controls.knee, kneeStart};
+}
 
 // The detector part of a settings set both compressors have, from the shared
 // derived values.
 template <int Channels>
 void BuildSharedSettings(const CompressorValues& d, DetectorSettings<Channels>& detector) {
-    detector.coefficients = d.coefficients;
-    detector.rmsWeight = d.rmsWeight;
-    detector.peakWeight = d.peakWeight;
+    detector.coefficients = d.shape.coefficients;
+    detector.rmsWeight = d.shape.rmsWeight;
+    detector.peakWeight = d.shape.peakWeight;
 }
 
 // Meter layout, set by OnInit from the effect's layout table, read by the
@@ -103,25 +104,23 @@ class CompressorEffect : public TSkarvel,
     static constexpr int Channels = Policy::kChannels;
     static constexpr int kEffectChannels = Channels;
     using Settings = typename Policy::Settings;
-    using DerivedValues = typename Policy::Derived;
 
     explicit CompressorEffect(const CompressorTables& tablesIn)
         : tables(tablesIn),
           chunkBounds(MakeChunkBounds(tables.sliders, tables.sliderCount, Policy::kLayout.faders,
                                       Policy::kLayout.kFaders)),
-          hand(Settings()) {
+          handOver(Settings()) {
         vendorString = "Quarry Lights";
         vendorVersion = 1002;
         numChannels = Channels;
         AddSliders(*this, tables.sliders, tables.sliderCount);
-        pass = DetectorPass<Channels>(hand.Active().detector,
-                                      gainTable.View(hand.Active().tableScale));
+        detectorPass = DetectorPass<Channels>(handOver.Active().detector,
+                                              gainTable.View(handOver.Active().tableScale));
     }
 
     void OnOpen() override {
         TSkarvel::OnOpen(); // frees script memory, empties strings
         env.Clear();
-        derived = DerivedValues{};
         rmsDecimation = 0.0;
         gateOpenInterval = 0.0;
         meterLayout = MeterLayout<Channels>();
@@ -130,7 +129,7 @@ class CompressorEffect : public TSkarvel,
         serializeIndex = 0.0;
         editor = decltype(editor)();
         initialised = false;
-        hand.RequestClear(); // detector, block state, own scratch: next block boundary
+        handOver.RequestClear(); // detector, block state, own scratch: next block boundary
         for (int i = 0; i < tables.imageCount; ++i)
             SetImageName(i, tables.imageNames[i]);
         RegisterStrings(*this, tables.strings, tables.stringCount);
@@ -141,7 +140,7 @@ class CompressorEffect : public TSkarvel,
         initialised = true;
         rmsDecimation = kRmsDecimation;
         gateOpenInterval = env.sampleRate * 0.25;
-        hand.RequestStart(rmsDecimation, gateOpenInterval);
+        handOver.RequestStart(rmsDecimation, gateOpenInterval);
         for (SharedDouble& exponent : meterLayout.meterExponent)
             exponent = 1.0;
         LayOutMeters(meterLayout, Policy::kLayout.meters);
@@ -166,13 +165,13 @@ class CompressorEffect : public TSkarvel,
     }
 
     void OnBlock() override {
-        const uint32_t taken =
-            hand.BeginBlock([this](Settings& set) { BuildSettings(set, nullptr); });
-        const Settings& active = hand.Active();
+        const uint32_t requestsTaken =
+            handOver.BeginBlock([this](Settings& set) { BuildSettings(set); });
+        const Settings& active = handOver.Active();
         gainTable.Use(active.tableKey);
-        pass = DetectorPass<Channels>(active.detector, gainTable.View(active.tableScale));
-        Policy::BeginBlock(own, active, taken);
-        RunBlockHook(*this, env, hand.block);
+        detectorPass = DetectorPass<Channels>(active.detector, gainTable.View(active.tableScale));
+        Policy::BeginBlock(blockState, active, requestsTaken);
+        RunBlockHook(*this, env, handOver.block);
     }
 
     void OnSerialize() override { RunSerializeHook(*this, serializeIndex); }
@@ -188,14 +187,12 @@ class CompressorEffect : public TSkarvel,
     // the audio thread, whose gain table follows the new key from its next
     // block on. Any thread; constant time.
     void UpdateParameters() {
-        hand.CountChange();
-        hand.TryPublish([this](Settings& set) { BuildSettings(set, &derived); });
+        handOver.CountChange();
+        handOver.TryPublish([this](Settings& set) { BuildSettings(set); });
     }
 
     // ---- variables (all 0 after OnOpen)
     EnvironmentVariables env;
-    // The derived values of the last set a writer published (tests read them).
-    DerivedValues derived{};
     // Set by OnInit for UpdateParameters (the detector gets them as requests).
     SharedDouble rmsDecimation = 0.0;
     SharedDouble gateOpenInterval = 0.0;
@@ -215,26 +212,26 @@ class CompressorEffect : public TSkarvel,
 
     // Hand-over between writers and the audio thread, with the detector and
     // block state the audio thread owns and the meter snapshot.
-    CompressorHandOver<Channels, Settings> hand;
+    CompressorHandOver<Channels, Settings> handOver;
     // The gain table of the set in use (audio thread).
     LazyGainTable gainTable{Policy::kTableSize};
     // The effect's own block state: written at each block boundary, read by
     // its sample hook (audio thread).
-    typename Policy::BlockState own;
+    typename Policy::BlockState blockState;
 
   protected:
     // The editor's step after its widgets: when a widget changed a value, the
     // settings are recomputed and published once, however many changed.
-    // Answers the routing slider's value as the settings read it.
-    double RecomputeAfterEdits(int routingSlider) {
+    void RecomputeAfterEdits() {
         if (ScriptTrue(editor.parametersChanged)) {
             UpdateParameters();
             editor.parametersChanged = 0.0;
         }
-        return SliderReader(*this, tables).OrDefault(routingSlider);
     }
+    // The sliders held safe, as the settings read them.
+    SliderReader Sliders() const { return SliderReader(*this, tables); }
 
-    DetectorPass<Channels> pass; // audio thread: what this block's frames read
+    DetectorPass<Channels> detectorPass; // audio thread: what this block's frames read
 
   private:
     std::atomic<bool> initialised{false}; // OnInit ran since the last OnOpen
@@ -255,19 +252,18 @@ class CompressorEffect : public TSkarvel,
 
     // A settings set from the sliders, the sample rate and rmsDecimation: the
     // same whoever makes it (a writer, or the audio thread; see
-    // compressor_handover.h). `record` receives the derived values.
-    void BuildSettings(Settings& next, DerivedValues* record) const {
-        DerivedValues d{};
-        DeriveSharedValues(d);
-        Policy::DeriveOwnValues(SliderReader(*this, tables), d);
-        Policy::BuildSettings(d, next);
-        next.tableScale = d.tableScale;
-        next.tableKey = GainTableKey{d.slope, d.knee, d.kneeStart};
-        if (record) *record = d;
+    // compressor_handover.h).
+    void BuildSettings(Settings& next) const {
+        CompressorValues shared;
+        shared.controls = SafeControls(SharedControls(), CompressorControls());
+        shared.shape = DeriveCompressor(shared.controls, env.sampleRate, rmsDecimation);
+        BuildSharedSettings(shared, next.detector);
+        next.tableScale = kTableScale;
+        Policy::BuildOwnSettings(Sliders(), shared, next);
     }
 
-    // The controls both compressors have, held safe, and what they turn into.
-    void DeriveSharedValues(DerivedValues& d) const {
+    // The controls both compressors have, as their sliders hold them.
+    CompressorControls SharedControls() const {
         const ControlSliders& number = tables.controls;
         CompressorControls raw;
         raw.attackMs = sliders[number.attack];
@@ -276,22 +272,7 @@ class CompressorEffect : public TSkarvel,
         raw.knee = sliders[number.knee];
         raw.rmsPeakRatio = sliders[number.rmsPeakRatio];
         raw.rmsTime = sliders[number.rmsTime];
-        const CompressorControls controls = SafeControls(raw, CompressorControls());
-        d.attackMs = controls.attackMs;
-        d.releaseMs = controls.releaseMs;
-        d.ratio = controls.ratio;
-        d.knee = controls.knee;
-
-        const CompressorShape shape = DeriveCompressor(controls, env.sampleRate, rmsDecimation);
-        d.coefficients = shape.coefficients;
-        d.rmsTimeShape = shape.rmsTimeShape;
-        d.rmsWindowMs = shape.rmsWindowMs;
-        d.slope = shape.slope;
-        d.peakWeight = shape.peakWeight;
-        d.rmsWeight = shape.rmsWeight;
-        d.tableBase = kTableBase;
-        d.tableScale = kTableScale;
-        d.tableSize = Policy::kTableSize;
+        return raw;
     }
 };
 

@@ -43,7 +43,7 @@ template <int N> struct MeterSnapshot {
 template <int N, class Settings> class CompressorHandOver {
   public:
     explicit CompressorHandOver(const Settings& initial)
-        : exchange(Stamped{initial, 0}), own{initial, 0} {}
+        : exchange(Stamped{initial, 0}), derivedByAudio{initial, 0} {}
 
     // ---- writers: any thread, never waiting
     // Counts a change, after the sliders it made are stored.
@@ -77,23 +77,24 @@ template <int N, class Settings> class CompressorHandOver {
     // requests applied (StateRequests bits), so an effect can clear its own
     // scratch.
     template <class Derive> uint32_t BeginBlock(Derive&& derive) {
-        const uint32_t taken = requests.Take();
-        if (taken & StateRequests::kClear) {
+        const uint32_t requestsTaken = requests.Take();
+        if (requestsTaken & StateRequests::kClear) {
             bank = DetectorBank<N>();
             block = BlockVariables();
         }
-        if (taken & StateRequests::kStart) bank.Start(startRmsDecimation, startGateOpenInterval);
+        if (requestsTaken & StateRequests::kStart)
+            bank.Start(startRmsDecimation, startGateOpenInterval);
         const double rmsWeightBefore = Active().detector.rmsWeight;
         exchange.PickUp();
         const uint64_t newest = changes.load(std::memory_order_acquire);
         if (exchange.Front().change == newest) {
             active = &exchange.Front();
         } else {
-            if (own.change != newest) {
-                own.change = newest;
-                derive(own.set);
+            if (derivedByAudio.change != newest) {
+                derivedByAudio.change = newest;
+                derive(derivedByAudio.set);
             }
-            active = &own;
+            active = &derivedByAudio;
         }
         if (!(Active().detector.rmsWeight == rmsWeightBefore))
             bank.Reweigh(Active().detector.rmsWeight);
@@ -102,7 +103,7 @@ template <int N, class Settings> class CompressorHandOver {
             meters.rmsPart[i] = bank.rmsPart[i];
         }
         meters.rmsWeight = Active().detector.rmsWeight;
-        return taken;
+        return requestsTaken;
     }
     // The set this block reads.
     const Settings& Active() const { return active->set; }
@@ -120,7 +121,7 @@ template <int N, class Settings> class CompressorHandOver {
     SettingsExchange<Stamped> exchange;
     std::atomic<uint64_t> changes{0};
     std::atomic<bool> building{false}; // a writer is filling the back slot
-    Stamped own;                       // audio thread: what it derived itself
+    Stamped derivedByAudio;            // audio thread: what it derived itself
     const Stamped* active = &exchange.Front();
     StateRequests requests;
     SharedDouble startRmsDecimation;
