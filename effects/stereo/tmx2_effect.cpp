@@ -76,7 +76,8 @@ void Policy::BeginBlock(BlockState& own, const Settings& active, uint32_t) {
 void TSkarvelEffect::OnSample() {
     tmx::RestoreHostValues(env);
 #if TMX_HAVE_SSE2
-    Frame<tmx::Sse2Isa>(hand.bank, own.framePass, samples);
+    if (!Frame<tmx::Sse2Isa>(hand.bank, own.framePass, samples))
+        FillingFrame<tmx::Sse2Isa>(hand.bank, own.framePass, samples);
 #else
     ScalarFrame(hand.bank, own.framePass, samples);
 #endif
