@@ -173,7 +173,7 @@ TMX_FRAME_INLINE bool DetectLanes(DetectorBank<N>& bank, const LanesPass<N>& p,
 
     // The table reads first: the RMS path's when it is due, then the peak
     // path's (also of vectors whose gates are shut; their answer goes unused).
-    V magnitude[K], rmsHold[K], rmsGain[K], tableGain[K];
+    V magnitude[K], rmsHold[K], rmsGain[K] = {}, tableGain[K];
     TMX_EACH_VECTOR for (int k = 0; k < K; ++k) {
         magnitude[k] = L::Abs(x[k]);
         rmsHold[k] = L::Max(magnitude[k], L::Load(bank.rmsHold + k * W));
