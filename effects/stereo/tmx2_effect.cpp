@@ -70,7 +70,8 @@ void Policy::BeginBlock(BlockState& state, const Settings& active, uint32_t) {
 void TSkarvelEffect::OnSample() {
     tmx::RestoreHostValues(env);
 #if TMX_HAVE_SSE2
-    Frame<tmx::Sse2Isa>(handOver.bank, blockState.framePass, samples);
+    if (!Frame<tmx::Sse2Isa>(handOver.bank, blockState.framePass, samples))
+        FillingFrame<tmx::Sse2Isa>(handOver.bank, blockState.framePass, samples);
 #else
     ScalarFrame(handOver.bank, blockState.framePass, samples);
 #endif

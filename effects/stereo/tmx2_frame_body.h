@@ -11,8 +11,10 @@
 namespace tmx2 {
 namespace {
 
-template <class Isa>
-TMX_FRAME_INLINE void Frame(tmx::DetectorBank<kChannels>& bank, const FramePass& pass,
+// Without `fill`, false where a gain table entry was missing, nothing
+// changed (see DetectLanes); FillingFrame then runs it computing the entries.
+template <class Isa, bool fill = false>
+TMX_FRAME_INLINE bool Frame(tmx::DetectorBank<kChannels>& bank, const FramePass& pass,
                             double* samples) {
     using L = tmx::Lanes<Isa>;
     static_assert(L::W == kChannels, "both channels in one vector");
@@ -32,17 +34,25 @@ TMX_FRAME_INLINE void Frame(tmx::DetectorBank<kChannels>& bank, const FramePass&
         x[0] = _mm_setr_pd(input1, input2);
     }
     __m128d divisor[1];
-    tmx::DetectLanes<Isa, kChannels>(bank, pass.detector->lanes, x, divisor);
+    if (!tmx::DetectLanes<Isa, kChannels, fill>(bank, pass.detector->lanes, x, divisor))
+        return false;
     const __m128d outputGain = L::Set1(pass.outputGain);
     if (!pass.midSide) {
         _mm_storeu_pd(samples,
                       tmx::DivideScale<Isa>(unlinked, divisor[0], outputGain, 3, pass.scaledTiny));
-        return;
+        return true;
     }
     const __m128d out = L::Div(unlinked, divisor[0]);
     const double mid = _mm_cvtsd_f64(out);
     const double side = _mm_cvtsd_f64(_mm_unpackhi_pd(out, out)) * 0.5;
     _mm_storeu_pd(samples, L::Mul(_mm_setr_pd(mid + side, mid - side), outputGain));
+    return true;
+}
+
+template <class Isa>
+TMX_COLD void FillingFrame(tmx::DetectorBank<kChannels>& bank, const FramePass& pass,
+                           double* samples) {
+    Frame<Isa, true>(bank, pass, samples);
 }
 
 } // namespace

@@ -86,16 +86,18 @@ template <> struct Pack<tmx::Avx512Isa> {
 #endif
 
 // One frame: sample = sample / gainDivisor * outputGain, channel by channel.
-template <class Isa, bool film>
-inline void RunFrame(tmx::DetectorBank<kFrameChannels>& bank, const FramePass& pass,
-                     double* samples) {
+// Without `fill`, false where a table entry was missing (see DetectLanes).
+template <class Isa, bool film, bool fill>
+TMX_FRAME_INLINE bool RunFrame(tmx::DetectorBank<kFrameChannels>& bank, const FramePass& pass,
+                               double* samples) {
     using L = tmx::Lanes<Isa>;
     constexpr int K = tmx::VectorCount<Isa, kFrameChannels>();
     __m128d channel[3];
     ChannelPairs<film>(samples, channel);
     typename L::V x[K], divisor[K];
     Pack<Isa>::In(channel, x);
-    tmx::DetectLanes<Isa, kFrameChannels>(bank, pass.detector->lanes, x, divisor);
+    if (!tmx::DetectLanes<Isa, kFrameChannels, fill>(bank, pass.detector->lanes, x, divisor))
+        return false;
     typename L::V gain[K];
     TMX_EACH_VECTOR for (int k = 0; k < K; ++k) {
         gain[k] = L::Load(pass.outputGain + k * L::W);
@@ -103,14 +105,26 @@ inline void RunFrame(tmx::DetectorBank<kFrameChannels>& bank, const FramePass& p
     tmx::DivideScaleFrame<Isa, kFrameChannels>(x, divisor, gain, pass.scaledTiny);
     Pack<Isa>::Out(x, channel);
     StorePairs<film>(channel, samples);
+    return true;
 }
 
 template <class Isa>
-void Frame(tmx::DetectorBank<kFrameChannels>& bank, const FramePass& pass, double* samples) {
+TMX_COLD void FillingFrame(tmx::DetectorBank<kFrameChannels>& bank, const FramePass& pass,
+                           double* samples) {
     if (pass.film)
-        RunFrame<Isa, true>(bank, pass, samples);
+        RunFrame<Isa, true, true>(bank, pass, samples);
     else
-        RunFrame<Isa, false>(bank, pass, samples);
+        RunFrame<Isa, false, true>(bank, pass, samples);
+}
+
+// The frame that misses a table entry hands over to FillingFrame as its last
+// step (a jump, with nothing left to save), so that the common frame needs no
+// stack of its own.
+template <class Isa>
+void Frame(tmx::DetectorBank<kFrameChannels>& bank, const FramePass& pass, double* samples) {
+    const bool done = pass.film ? RunFrame<Isa, true, false>(bank, pass, samples)
+                                : RunFrame<Isa, false, false>(bank, pass, samples);
+    if (TMX_UNLIKELY(!done)) FillingFrame<Isa>(bank, pass, samples);
 }
 
 } // namespace

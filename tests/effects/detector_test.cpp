@@ -202,26 +202,53 @@ TEST(Detector, PairedAndScalarFormsAgreeBitForBit) {
 TEST(Detector, LazyTableGivesTheWholeTablesStateBitForBit) {
     // The frame form of this build over a table computed at first read, its
     // key changing every 3001 frames, against the scalar form over whole
-    // tables built for each key.
-    Rig<6> lazy, whole;
-    LazyGainTable table(39000);
-    uint32_t state = 11;
-    for (int frame = 0; frame < 30000; ++frame) {
-        if (frame % 3001 == 0) {
-            const double knee = static_cast<double>(frame / 3001 % 4) * 6.0;
-            const double slope = 0.5 + 0.04 * static_cast<double>(frame / 3001);
-            BuildGainTable(whole.table.entries.data(), 39000, slope, knee, -knee);
-            table.Use(GainTableKey{slope, knee, -knee});
+    // tables built for each key. The lane form runs both ways: computing
+    // entries as it reads them, and as the effects' frames run it, stopping
+    // at a missing entry with the state untouched and then running again
+    // computing them.
+    for (const bool stopAtMissing : {false, true}) {
+        Rig<6> lazy, whole;
+        LazyGainTable table(39000);
+        uint32_t state = 11;
+        int stops = 0;
+        for (int frame = 0; frame < 30000; ++frame) {
+            if (frame % 3001 == 0) {
+                const double knee = static_cast<double>(frame / 3001 % 4) * 6.0;
+                const double slope = 0.5 + 0.04 * static_cast<double>(frame / 3001);
+                BuildGainTable(whole.table.entries.data(), 39000, slope, knee, -knee);
+                table.Use(GainTableKey{slope, knee, -knee});
+            }
+            for (int c = 0; c < 6; ++c) {
+                state = state * 1664525u + 1013904223u;
+                const double noise = static_cast<double>(state >> 8) / 16777216.0 - 0.5;
+                lazy.bank.detectorInput[c] = whole.bank.detectorInput[c] =
+                    noise * (frame / 700 % 3 == 0 ? 8.0 : 0.2);
+            }
+            bool done = false;
+#if TMX_HAVE_SSE2
+            if (stopAtMissing) {
+                const DetectorPass<6> pass(lazy.settings, table.View(100.0));
+                using L = Lanes<Sse2Isa>;
+                L::V x[3], divisor[3];
+                for (int k = 0; k < 3; ++k)
+                    x[k] = L::Load(lazy.bank.detectorInput + k * L::W);
+                const DetectorBank<6> before = lazy.bank;
+                done = DetectLanes<Sse2Isa, 6, false>(lazy.bank, pass.lanes, x, divisor);
+                if (!done) {
+                    ++stops;
+                    ASSERT_EQ(std::memcmp(&lazy.bank, &before, sizeof before), 0) << frame;
+                }
+            }
+#endif
+            if (!done) DetectSample(lazy.bank, lazy.settings, table.View(100.0));
+            DetectSampleScalar(whole.bank, whole.settings, whole.table.View());
+            ASSERT_EQ(std::memcmp(&lazy.bank, &whole.bank, sizeof lazy.bank), 0) << frame;
         }
-        for (int c = 0; c < 6; ++c) {
-            state = state * 1664525u + 1013904223u;
-            const double noise = static_cast<double>(state >> 8) / 16777216.0 - 0.5;
-            lazy.bank.detectorInput[c] = whole.bank.detectorInput[c] =
-                noise * (frame / 700 % 3 == 0 ? 8.0 : 0.2);
+#if TMX_HAVE_SSE2
+        if (stopAtMissing) {
+            EXPECT_GT(stops, 10);
         }
-        DetectSample(lazy.bank, lazy.settings, table.View(100.0));
-        DetectSampleScalar(whole.bank, whole.settings, whole.table.View());
-        ASSERT_EQ(std::memcmp(&lazy.bank, &whole.bank, sizeof lazy.bank), 0) << frame;
+#endif
     }
 }
 

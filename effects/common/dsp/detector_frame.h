@@ -40,7 +40,7 @@ TMX_FRAME_INLINE void DetectSample(DetectorBank<N>& bank, const DetectorPass<N>&
         typename L::V x[K], divisor[K];
         for (int k = 0; k < K; ++k)
             x[k] = L::Load(bank.detectorInput + k * L::W);
-        DetectLanes<Sse2Isa, N>(bank, pass.lanes, x, divisor);
+        DetectLanes<Sse2Isa, N, true>(bank, pass.lanes, x, divisor);
         return;
     }
 #endif

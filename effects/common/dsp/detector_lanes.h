@@ -39,11 +39,13 @@ TMX_COLD void FillLanes(typename Lanes<Isa>::V v, const LanesPass<N>& p, typenam
 // replaces it, as the scalar form does.
 // Levels below tinyLevel (see LanesPass) are looked up as 0. Entries read for
 // the first time since the table's key changed (0, see GainTableView) are
-// computed by FillGainEntries and read again.
-template <class Isa, int N>
+// computed by FillGainEntries and read again when `fill` is set; otherwise
+// the lanes that read one are added to `missing` and the answer is not used
+// (a frame without the call keeps its vectors in registers).
+template <class Isa, int N, bool fill>
 TMX_FRAME_INLINE typename Lanes<Isa>::V
 LookupLanes(typename Lanes<Isa>::V level, typename Lanes<Isa>::V inverseThreshold,
-            typename Lanes<Isa>::V tinyLevel, const LanesPass<N>& p) {
+            typename Lanes<Isa>::V tinyLevel, const LanesPass<N>& p, int& missing) {
     using L = Lanes<Isa>;
     level = L::Abs(level);
     level = L::Blend(L::Less(level, tinyLevel), L::Zero(), level);
@@ -52,8 +54,12 @@ LookupLanes(typename Lanes<Isa>::V level, typename Lanes<Isa>::V inverseThreshol
     v = L::Max(v, L::Set1(1.0));
     typename L::V a, b, index;
     L::Entries(v, p.entries, a, b, index);
-    if (TMX_UNLIKELY(L::Bits(L::Equal(L::Min(a, b), L::Zero())) != 0))
-        FillLanes<Isa, N>(v, p, a, b);
+    const int absent = L::Bits(L::Equal(L::Min(a, b), L::Zero()));
+    if (fill) {
+        if (TMX_UNLIKELY(absent != 0)) FillLanes<Isa, N>(v, p, a, b);
+    } else {
+        missing |= absent;
+    }
     return L::Add(a, L::Mul(L::Sub(v, index), L::Sub(b, a)));
 }
 
@@ -89,7 +95,8 @@ template <class Isa, int N> constexpr int ValidLanes(int k) {
 }
 
 // The peak path of the W lanes at offset o for one frame (PeakGain of
-// detector.h, lane by lane): the new state from the old, not yet stored.
+// detector.h, lane by lane), given the lanes' table reads: the new state from
+// the old, not yet stored.
 template <class Isa> struct PeakStep {
     using L = Lanes<Isa>;
     using V = typename L::V;
@@ -97,10 +104,9 @@ template <class Isa> struct PeakStep {
         peakGain;
 
     template <int N>
-    TMX_FRAME_INLINE PeakStep(const DetectorBank<N>& bank, const LanesPass<N>& p, int o, V x) {
+    TMX_FRAME_INLINE PeakStep(const DetectorBank<N>& bank, const LanesPass<N>& p, int o,
+                              V tableGain) {
         const V one = L::Set1(1.0);
-        const V tableGain =
-            LookupLanes<Isa, N>(x, L::Load(p.inverseThreshold + o), L::Load(p.tinyLevel + o), p);
         envelopeHold =
             L::Max(L::Add(tableGain, L::Mul(L::Sub(L::Load(bank.envelopeHold + o), tableGain),
                                             L::Splat(p.envelopeHoldCoef))),
@@ -152,9 +158,11 @@ template <class Isa> struct PeakStep {
 
 // One frame over all lanes; x[k] holds the detector inputs of lanes k*W ..
 // k*W + W - 1 (0 past N). Stores the state and leaves each lane's gainDivisor
-// in divisor[k].
-template <class Isa, int N>
-TMX_FRAME_INLINE void DetectLanes(DetectorBank<N>& bank, const LanesPass<N>& p,
+// in divisor[k]. Without `fill`, a frame that reads a table entry not computed
+// yet answers false and stores nothing: its caller then runs the frame again
+// with `fill`, out of line, so that the common frame makes no call.
+template <class Isa, int N, bool fill>
+TMX_FRAME_INLINE bool DetectLanes(DetectorBank<N>& bank, const LanesPass<N>& p,
                                   const typename Lanes<Isa>::V (&x)[VectorCount<Isa, N>()],
                                   typename Lanes<Isa>::V (&divisor)[VectorCount<Isa, N>()]) {
     using L = Lanes<Isa>;
@@ -163,29 +171,48 @@ TMX_FRAME_INLINE void DetectLanes(DetectorBank<N>& bank, const LanesPass<N>& p,
     constexpr int K = VectorCount<Isa, N>();
     const V one = L::Set1(1.0);
 
-    // Holds and the RMS path.
-    V magnitude[K];
+    // The table reads first: the RMS path's when it is due, then the peak
+    // path's (also of vectors whose gates are shut; their answer goes unused).
+    V magnitude[K], rmsHold[K], rmsGain[K] = {}, tableGain[K];
     TMX_EACH_VECTOR for (int k = 0; k < K; ++k) {
-        L::Store(bank.detectorInput + k * W, x[k]);
         magnitude[k] = L::Abs(x[k]);
-        L::Store(bank.rmsHold + k * W, L::Max(magnitude[k], L::Load(bank.rmsHold + k * W)));
+        rmsHold[k] = L::Max(magnitude[k], L::Load(bank.rmsHold + k * W));
     }
-    const V rmsWeight = L::Splat(p.rmsWeight);
-    bank.rmsCounter = bank.rmsCounter + 1.0;
-    if (bank.rmsCounter > bank.rmsDecimation) {
-        const V rmsCoef = L::Splat(p.rmsCoef);
+    const double rmsCounter = bank.rmsCounter + 1.0;
+    const bool rmsDue = rmsCounter > bank.rmsDecimation;
+    int missing = 0;
+    if (rmsDue) {
         TMX_EACH_VECTOR for (int k = 0; k < K; ++k) {
             const V tiny = L::Load(p.tinyLevel + k * W);
-            V hold = L::Load(bank.rmsHold + k * W);
-            hold = L::Blend(L::Less(hold, tiny), L::Zero(), hold); // see LanesPass::tinyLevel
-            const V gain = LookupLanes<Isa, N>(L::Mul(hold, L::Set1(kRmsHoldBoost)),
-                                               L::Load(p.inverseThreshold + k * W), tiny, p);
+            const V hold = L::Blend(L::Less(rmsHold[k], tiny), L::Zero(),
+                                    rmsHold[k]); // see LanesPass::tinyLevel
+            rmsGain[k] =
+                LookupLanes<Isa, N, fill>(L::Mul(hold, L::Set1(kRmsHoldBoost)),
+                                          L::Load(p.inverseThreshold + k * W), tiny, p, missing);
+        }
+    }
+    TMX_EACH_VECTOR for (int k = 0; k < K; ++k) {
+        tableGain[k] = LookupLanes<Isa, N, fill>(x[k], L::Load(p.inverseThreshold + k * W),
+                                                 L::Load(p.tinyLevel + k * W), p, missing);
+    }
+    if (!fill && missing != 0) return false;
+
+    // Holds and the RMS path.
+    TMX_EACH_VECTOR for (int k = 0; k < K; ++k) {
+        L::Store(bank.detectorInput + k * W, x[k]);
+        L::Store(bank.rmsHold + k * W, rmsDue ? L::Zero() : rmsHold[k]);
+    }
+    const V rmsWeight = L::Splat(p.rmsWeight);
+    bank.rmsCounter = rmsCounter;
+    if (rmsDue) {
+        const V rmsCoef = L::Splat(p.rmsCoef);
+        TMX_EACH_VECTOR for (int k = 0; k < K; ++k) {
+            const V gain = rmsGain[k];
             V meanSquare = L::Load(bank.meanSquare + k * W);
             meanSquare =
                 L::Add(meanSquare, L::Mul(L::Sub(L::Mul(gain, gain), meanSquare), rmsCoef));
             L::Store(bank.meanSquare + k * W, meanSquare);
             L::Store(bank.rmsPart + k * W, L::Mul(L::Sqrt(L::Abs(meanSquare)), rmsWeight));
-            L::Store(bank.rmsHold + k * W, L::Zero());
         }
         bank.rmsCounter = 1.0;
         bank.rmsStarted = 1.0;
@@ -226,7 +253,7 @@ TMX_FRAME_INLINE void DetectLanes(DetectorBank<N>& bank, const LanesPass<N>& p,
     V peakGain[K];
     if (allOpen) {
         TMX_EACH_VECTOR for (int k = 0; k < K; ++k) {
-            const PeakStep<Isa> step(bank, p, k * W, x[k]);
+            const PeakStep<Isa> step(bank, p, k * W, tableGain[k]);
             step.Store(bank, k * W);
             peakGain[k] = step.peakGain;
         }
@@ -234,7 +261,7 @@ TMX_FRAME_INLINE void DetectLanes(DetectorBank<N>& bank, const LanesPass<N>& p,
         for (int k = 0; k < K; ++k) {
             peakGain[k] = one;
             if (openBits[k] == 0) continue;
-            const PeakStep<Isa> step(bank, p, k * W, x[k]);
+            const PeakStep<Isa> step(bank, p, k * W, tableGain[k]);
             if (openBits[k] == ValidLanes<Isa, N>(k)) {
                 step.Store(bank, k * W);
                 peakGain[k] = step.peakGain;
@@ -251,6 +278,7 @@ TMX_FRAME_INLINE void DetectLanes(DetectorBank<N>& bank, const LanesPass<N>& p,
         divisor[k] = L::Add(L::Load(bank.rmsPart + o), peakPart);
         L::Store(bank.gainDivisor + o, divisor[k]);
     }
+    return true;
 }
 
 // Whether the processor rounds to nearest and neither flushes subnormal
