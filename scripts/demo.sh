@@ -14,22 +14,7 @@ mkdir -p "$demo"
 jobs="$(nproc)"
 host=build/bin/vsthost
 
-# step TEXT COMMAND...: runs the command with its output in the log; on failure
-# shows the end of the log and stops.
-step() {
-  local text="$1" start=$SECONDS
-  shift
-  printf '%-48s ' "$text ..."
-  echo "==== $text" >>"$log"
-  if "$@" >>"$log" 2>&1; then
-    echo "ok ($((SECONDS - start)) s)"
-  else
-    echo "FAILED"
-    echo "---- last lines of $log:"
-    tail -n 30 "$log"
-    exit 1
-  fi
-}
+source scripts/logged-steps.sh
 
 step "Installing packages (if missing)" scripts/install-deps.sh
 # A compiler cache (in ~/.cache/ccache) makes a rebuild after a fresh clone cheap.
