@@ -2,6 +2,7 @@
 // marker test plug-in (tests/fixtures/marker_layout.h).
 #include "png_pixels.h"
 #include "run_vsthost.h"
+#include "scratch_folder.h"
 #include "tests/support/private_xvfb.h"
 
 #include <gtest/gtest.h>
@@ -18,18 +19,7 @@ namespace {
 
 using namespace marker_layout;
 
-class EditorTool : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::path(::testing::TempDir()) /
-              (std::string("vsthost_") + info->name() + "_" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string File(const std::string& name) const { return (dir / name).string(); }
-    std::filesystem::path dir;
-};
+class EditorTool : public ScratchFolderTest {};
 
 Rgb Centre(const PngPixels& png, const Box& box) {
     return png.At(box.x + box.width / 2, box.y + box.height / 2);

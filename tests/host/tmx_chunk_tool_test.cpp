@@ -2,6 +2,7 @@
 // takes back the chunks it saved with every parameter at 0 or at 1, exactly,
 // and refuses the other plug-in's chunks and a text file (exit code 1).
 #include "run_vsthost.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -31,17 +32,8 @@ std::string ParameterLines(const std::string& output) {
     return lines;
 }
 
-class TmxChunkTool : public ::testing::Test {
+class TmxChunkTool : public ScratchFolderTest {
   protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::path(::testing::TempDir()) /
-              (std::string("vsthost_") + info->name() + "_" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string File(const std::string& name) const { return (dir / name).string(); }
-
     // Saves `plugin`'s chunk with every parameter at `value` into `file`;
     // answers the parameter lines that setting shows.
     std::string Save(const Plugin& plugin, const char* value, const std::string& file) {
@@ -58,7 +50,6 @@ class TmxChunkTool : public ::testing::Test {
         info.insert(info.end(), params.begin(), params.end());
         return ParameterLines(RunVsthost(info).output);
     }
-    std::filesystem::path dir;
 };
 
 TEST_F(TmxChunkTool, EachTakesItsOwnAndRefusesTheOthers) {

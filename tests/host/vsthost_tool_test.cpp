@@ -1,6 +1,7 @@
 // The vsthost binary run as a user runs it, against the fake plug-in.
 #include "planar_buffer.h"
 #include "run_vsthost.h"
+#include "scratch_folder.h"
 #include "test_signal.h"
 #include "wav_file.h"
 
@@ -17,18 +18,7 @@
 namespace tmx::host {
 namespace {
 
-class VsthostTool : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::path(::testing::TempDir()) /
-              (std::string("vsthost_") + info->name() + "_" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string File(const std::string& name) const { return (dir / name).string(); }
-    std::filesystem::path dir;
-};
+class VsthostTool : public ScratchFolderTest {};
 
 TEST_F(VsthostTool, InfoDescribesThePlugin) {
     const RunResult run = RunVsthost({TMX_PLUGIN_PATH, "info"});
