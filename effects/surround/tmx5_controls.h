@@ -3,7 +3,7 @@
 // constants, no runtime.
 #pragma once
 
-#include "effects/common/glue/slider_row.h"
+#include "effects/common/tables/slider_row.h"
 
 namespace tmx5 {
 
