@@ -238,7 +238,9 @@ TEST_F(Tmx2Win32Window, AFastDragEndsWhereTheSlowDragEnds) {
         }
         if (flick.liftMs > 0) spend(flick.liftMs);
         Button(x, kY, false);
-        LetRedraws(3);
+        for (int redraws = 0; redraws < 100 && Threshold() != slow; ++redraws)
+            LetRedraws(1);
+        LetRedraws(2); // and it stays there
         EXPECT_EQ(Threshold(), slow) << flick.what;
         EXPECT_EQ(ThresholdDisplay(), "-15.00") << flick.what;
     }

@@ -182,7 +182,8 @@ TEST_F(Tmx2Window, AFastDragEndsWhereTheSlowDragEnds) {
         }
         if (flick.liftMs > 0) spend(flick.liftMs);
         Button(false);
-        LetRedraws(3);
+        EXPECT_TRUE(IdleUntilParameter(kThresholdIndex, slow)) << flick.what;
+        LetRedraws(2); // and it stays there
         EXPECT_EQ(plugin->GetParameter(kThresholdIndex), slow) << flick.what;
         EXPECT_EQ(Display(kThresholdIndex), "-15.00") << flick.what;
     }
