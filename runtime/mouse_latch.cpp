@@ -18,8 +18,15 @@ void MouseLatch::Press(const MouseState& press) {
 }
 
 void MouseLatch::Release(const MouseState& release) {
-    // With nothing kept the press was seen; the live state shows the release.
-    if (count > 0 && Last().buttons != 0.0) Keep({0.0, release.x, release.y});
+    // Nothing held kept or shown: the live state shows the release.
+    const MouseState& before = Last();
+    if (before.buttons == 0.0) return;
+    // The moves since the last redraw are only in the live state, which the
+    // release overwrites: the buttons go up where the pointer is then. A held
+    // state is kept only with room for the release after it.
+    if ((before.x != release.x || before.y != release.y) && Room() >= 2)
+        Keep({before.buttons, release.x, release.y});
+    Keep({0.0, release.x, release.y});
 }
 
 MouseState MouseLatch::Next(const MouseState& live) const {

@@ -4,8 +4,11 @@
 // be seen. The latch keeps every press and release for the redraws, in order:
 // each press is seen by one redraw, after one that saw the pointer at the
 // press with no button (so the widget under it is armed, even when the pointer
-// only just moved there), and its release by a later one. Moves are not kept:
-// once the kept states are shown, redraws see the live mouse again.
+// only just moved there), and its release by a later one, after one that saw
+// the pointer where the button went up with the button still held (so a drag
+// whose last moves and release come between two redraws ends where it was
+// released). Moves are not kept otherwise: once the kept states are shown,
+// redraws see the live mouse again.
 //
 // Threads: the editor's thread only. Fixed size, no allocation.
 #pragma once
@@ -31,6 +34,7 @@ class MouseLatch {
     // time are left to the live state.
     static constexpr int kCapacity = 16;
     void Keep(const MouseState& state);
+    int Room() const { return kCapacity - count; }
     const MouseState& Last() const;
 
     MouseState kept[kCapacity];

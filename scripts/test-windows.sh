@@ -310,8 +310,9 @@ passed
 
 # TMX-2's editor in a real window under synthesized input (SendInput, so the
 # system makes double clicks, capture and focus): clicks whose press and
-# release arrive between two idle calls, both clicks of a double click, the
-# host's keys after a click, and a paint with no idle call at all.
+# release arrive between two idle calls, both clicks of a double click, fast
+# drags released between two redraws, the host's keys after a click, and a
+# paint with no idle call at all.
 editor_input_checks() {
   cmake --build build-win64 -j"$jobs" --target tmx2_win32_window_tests \
     >"$work/window-tests-build.log" 2>&1 || { cat "$work/window-tests-build.log"; fail "window tests build"; }
@@ -320,8 +321,8 @@ editor_input_checks() {
     --gtest_brief=1 </dev/null)" || { echo "$output"; fail "TMX-2's editor under synthesized input"; }
   echo "$output"
   count="$(tr -d '\r' <<<"$output" | sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\.$/\1/p')"
-  [ "${count:-0}" -eq 2 ] || fail "the window tests did not all run (skipped?)"
-  show "real window: short clicks and double clicks count, keys stay with the host, paints without idle"
+  [ "${count:-0}" -eq 3 ] || fail "the window tests did not all run (skipped?)"
+  show "real window: short clicks and double clicks count, fast drags end where released, keys stay with the host, paints without idle"
   passed "$count"
 }
 editor_input_checks

@@ -11,12 +11,14 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
 using Instance = tmxtest::PluginInstance<tmx2::TSkarvelEffect>;
 
 constexpr int kWidth = 500, kHeight = 400;
+constexpr int kThresholdIndex = 0;
 constexpr int kChannelProcessingIndex = 7;    // the M/S toggle box's parameter
 constexpr int kToggleX = 127, kToggleY = 287; // inside its hit box
 int keysAtHost = 0;
@@ -95,16 +97,24 @@ class Tmx2Win32Window : public ::testing::Test {
     // The pointer to editor pixel x, y; with click, a press and its release
     // in one go (nothing runs between them).
     void Mouse(int x, int y, bool click) {
+        const DWORD flags[3] = {0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+        Send(x, y, flags, click ? 3 : 1);
+    }
+    // The pointer to editor pixel x, y with each of count button flags (0: a
+    // move only), in one go.
+    void Send(int x, int y, const DWORD* flags, UINT count) {
         POINT p{x, y};
         ClientToScreen(editor, &p);
         INPUT inputs[3] = {};
-        const DWORD flags[3] = {0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
-        const UINT count = click ? 3 : 1;
         for (UINT i = 0; i < count; ++i) {
             inputs[i].type = INPUT_MOUSE;
             inputs[i].mi = At(p.x, p.y, flags[i]);
         }
         SendInput(count, inputs, sizeof(INPUT));
+    }
+    void Button(int x, int y, bool down) {
+        const DWORD flag = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+        Send(x, y, &flag, 1);
     }
     void Key(WORD virtualKey) {
         INPUT inputs[2] = {};
@@ -120,6 +130,12 @@ class Tmx2Win32Window : public ::testing::Test {
         for (const FakeHost::Edit& edit : FakeHost::Get().edits)
             count += edit.opcode == vst2::audioMasterAutomate && edit.index == index;
         return count;
+    }
+    float Threshold() { return plugin->record->getParameter(plugin->record, kThresholdIndex); }
+    std::string ThresholdDisplay() {
+        char text[64] = {};
+        plugin->Dispatch(vst2::effGetParamDisplay, kThresholdIndex, 0, text);
+        return text;
     }
     float ChannelProcessing() {
         return plugin->record->getParameter(plugin->record, kChannelProcessingIndex);
@@ -157,6 +173,77 @@ TEST_F(Tmx2Win32Window, ShortClicksAndBothClicksOfADoubleClickCountAndKeysStayWi
     LetRedraws(1);
     EXPECT_EQ(GetFocus(), host);
     EXPECT_EQ(keysAtHost, 1);
+}
+
+// Press on the knob at 0 dB, move 65 pixels left and release: however fast
+// the moves come and however soon after the last one the button goes up, the
+// threshold ends where the same drag played slowly ends. While the moves
+// come, the host handles its messages and (when it idles at all) idles every
+// 10 ms, so the release often arrives between two redraws.
+TEST_F(Tmx2Win32Window, AFastDragEndsWhereTheSlowDragEnds) {
+    constexpr int kStartX = 305, kEndX = 240, kY = 48;
+    auto pressOnTheKnobAtZero = [this] {
+        plugin->SetParameter(kThresholdIndex, 1.0f);
+        Mouse(kStartX, kY, false);
+        LetRedraws(3);
+        Button(kStartX, kY, true);
+        LetRedraws(2);
+    };
+
+    pressOnTheKnobAtZero();
+    for (int x = kStartX - 5; x >= kEndX; x -= 5) {
+        Mouse(x, kY, false);
+        LetRedraws(1);
+    }
+    LetRedraws(2);
+    Button(kEndX, kY, false);
+    LetRedraws(3);
+    const float slow = Threshold();
+    EXPECT_EQ(ThresholdDisplay(), "-15.00");
+
+    struct Flick {
+        const char* what;
+        int moves;   // evenly spaced from kStartX to kEndX
+        int gapMs;   // between two moves
+        int liftMs;  // from the last move to the release
+        bool idling; // the host idles during the flick
+    };
+    const Flick flicks[] = {
+        {"every move and the release between two idle calls", 13, 0, 0, false},
+        {"one jump and the release between two idle calls", 1, 0, 0, false},
+        {"moves inside one redraw interval, released 2 ms later", 5, 3, 2, true},
+        {"moves over several redraws, released 3 ms later", 13, 9, 3, true},
+        {"moves over several redraws, released at once", 13, 12, 0, true},
+        {"moves over several redraws, released 15 ms later", 26, 5, 15, true},
+    };
+    for (const Flick& flick : flicks) {
+        pressOnTheKnobAtZero();
+        DWORD nextIdle = GetTickCount();
+        auto spend = [&](int ms) {
+            const DWORD until = GetTickCount() + static_cast<DWORD>(ms);
+            do {
+                Pump();
+                if (flick.idling && static_cast<LONG>(GetTickCount() - nextIdle) >= 0) {
+                    plugin->Dispatch(vst2::effEditIdle);
+                    nextIdle = GetTickCount() + 10;
+                }
+                Sleep(1);
+            } while (static_cast<LONG>(until - GetTickCount()) > 0);
+        };
+        int x = kStartX;
+        for (int i = 1; i <= flick.moves; ++i) {
+            x = kStartX - (kStartX - kEndX) * i / flick.moves;
+            Mouse(x, kY, false);
+            if (i < flick.moves && flick.gapMs > 0) spend(flick.gapMs);
+        }
+        if (flick.liftMs > 0) spend(flick.liftMs);
+        Button(x, kY, false);
+        for (int redraws = 0; redraws < 100 && Threshold() != slow; ++redraws)
+            LetRedraws(1);
+        LetRedraws(2); // and it stays there
+        EXPECT_EQ(Threshold(), slow) << flick.what;
+        EXPECT_EQ(ThresholdDisplay(), "-15.00") << flick.what;
+    }
 }
 
 // With no idle call at all, the window paints the editor when the system asks

@@ -116,6 +116,82 @@ TEST_F(Tmx2Window, DragTheThresholdAndClickTheMidSideToggle) {
     XDestroyWindow(display, host);
 }
 
+// Press on the knob at 0 dB, move 65 pixels left and release: however fast
+// the moves come and however soon after the last one the button goes up, the
+// threshold ends where the same drag played slowly ends. The host idles every
+// 10 ms while the moves come (when it idles at all), so the release often
+// arrives between two redraws.
+TEST_F(Tmx2Window, AFastDragEndsWhereTheSlowDragEnds) {
+    plugin->Start();
+    const Window host = MakeHostWindow(500, 400);
+    ASSERT_NE(host, 0u);
+    ASSERT_TRUE(plugin->EditorOpen(reinterpret_cast<void*>(static_cast<uintptr_t>(host))));
+    child = ViewableChild(host);
+    ASSERT_NE(child, 0u);
+    constexpr int kStartX = 305, kEndX = 240, kY = 48;
+    auto pressOnTheKnobAtZero = [this] {
+        plugin->SetParameter(kThresholdIndex, 1.0f);
+        MoveTo(kStartX, kY);
+        LetRedraws(3);
+        Button(true);
+        LetRedraws(2);
+    };
+
+    pressOnTheKnobAtZero();
+    for (int x = kStartX - 5; x >= kEndX; x -= 5) {
+        MoveTo(x, kY);
+        LetRedraws(1);
+    }
+    LetRedraws(2);
+    Button(false);
+    LetRedraws(3);
+    const float slow = plugin->GetParameter(kThresholdIndex);
+    EXPECT_EQ(Display(kThresholdIndex), "-15.00");
+
+    struct Flick {
+        const char* what;
+        int moves;   // evenly spaced from kStartX to kEndX
+        int gapMs;   // between two moves
+        int liftMs;  // from the last move to the release
+        bool idling; // the host idles during the flick
+    };
+    const Flick flicks[] = {
+        {"every move and the release between two idle calls", 13, 0, 0, false},
+        {"one jump and the release between two idle calls", 1, 0, 0, false},
+        {"moves inside one redraw interval, released 2 ms later", 5, 3, 2, true},
+        {"moves over several redraws, released 3 ms later", 13, 9, 3, true},
+        {"moves over several redraws, released at once", 13, 12, 0, true},
+        {"moves over several redraws, released 15 ms later", 26, 5, 15, true},
+    };
+    for (const Flick& flick : flicks) {
+        pressOnTheKnobAtZero();
+        auto nextIdle = Clock::now();
+        auto spend = [&](int ms) {
+            const auto until = Clock::now() + std::chrono::milliseconds(ms);
+            do {
+                if (flick.idling && Clock::now() >= nextIdle) {
+                    plugin->EditorIdle();
+                    nextIdle = Clock::now() + std::chrono::milliseconds(10);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            } while (Clock::now() < until);
+        };
+        for (int i = 1; i <= flick.moves; ++i) {
+            MoveTo(kStartX - (kStartX - kEndX) * i / flick.moves, kY);
+            if (i < flick.moves && flick.gapMs > 0) spend(flick.gapMs);
+        }
+        if (flick.liftMs > 0) spend(flick.liftMs);
+        Button(false);
+        EXPECT_TRUE(IdleUntilParameter(kThresholdIndex, slow)) << flick.what;
+        LetRedraws(2); // and it stays there
+        EXPECT_EQ(plugin->GetParameter(kThresholdIndex), slow) << flick.what;
+        EXPECT_EQ(Display(kThresholdIndex), "-15.00") << flick.what;
+    }
+
+    plugin->EditorClose();
+    XDestroyWindow(display, host);
+}
+
 // Clicks as short as the input allows, with no idle call between press and
 // release, each count: alone, as a double click, and right after the pointer
 // moved onto the box. After clicks, keys typed over the editor still reach

@@ -9,16 +9,17 @@
 
 namespace {
 
-// Steps: "m x y" move, "p x y" press (left), "r x y" release, "d" redraw.
-// The live state follows every event, as the mouse entries set it.
+// Steps: "m x y" move, "p x y [word]" press (left unless the button word is
+// given), "r x y" release, "d" redraw. The live state follows every event, as
+// the mouse entries set it.
 std::vector<MouseState> Redraws(const std::vector<std::string>& steps) {
     MouseLatch latch;
     MouseState live;
     std::vector<MouseState> seen;
     for (const std::string& step : steps) {
         char kind = 0;
-        double x = 0, y = 0;
-        std::sscanf(step.c_str(), "%c %lf %lf", &kind, &x, &y);
+        double x = 0, y = 0, word = 1;
+        std::sscanf(step.c_str(), "%c %lf %lf %lf", &kind, &x, &y, &word);
         if (kind == 'd') {
             const MouseState shown = latch.Next(live);
             seen.push_back(shown);
@@ -26,7 +27,7 @@ std::vector<MouseState> Redraws(const std::vector<std::string>& steps) {
             continue;
         }
         live.x = x, live.y = y;
-        if (kind == 'p') live.buttons = 1, latch.Press(live);
+        if (kind == 'p') live.buttons = word, latch.Press(live);
         if (kind == 'r') live.buttons = 0, latch.Release(live);
     }
     return seen;
@@ -74,6 +75,35 @@ TEST(MouseLatch, EveryPressAndReleaseIsSeenInOrder) {
         EXPECT_EQ(Text(Redraws(c.steps)), c.redraws) << c.what;
 }
 
+TEST(MouseLatch, AReleaseIsFirstSeenHeldWhereTheButtonWentUp) {
+    const Case cases[] = {
+        {"a drag's last moves and release between two redraws",
+         {"m 5 5", "d", "p 5 5", "d", "m 9 5", "m 12 5", "r 12 5", "d", "d"},
+         "0@5,5 1@5,5 1@12,5 0@12,5"},
+        {"a press, moves and release between two redraws",
+         {"m 5 5", "d", "p 5 5", "m 9 5", "r 12 5", "d", "d", "d", "d"},
+         "0@5,5 1@5,5 1@12,5 0@12,5 0@12,5"},
+        {"a jump and release with no move event between",
+         {"m 5 5", "d", "p 5 5", "d", "r 40 7", "d", "d"},
+         "0@5,5 1@5,5 1@40,7 0@40,7"},
+        {"the modifiers of the press stay held up to the release",
+         {"m 5 5", "d", "p 5 5 9", "d", "m 9 5", "r 12 5", "d", "d"},
+         "0@5,5 9@5,5 9@12,5 0@12,5"},
+        {"moves after the release: live again once it is shown",
+         {"m 5 5", "d", "p 5 5", "d", "m 12 5", "r 12 5", "m 30 30", "d", "d", "d"},
+         "0@5,5 1@5,5 1@12,5 0@12,5 0@30,30"},
+        {"a release where the last redraw saw the pointer: no held state",
+         {"m 5 5", "d", "p 5 5", "d", "m 12 5", "d", "r 12 5", "d", "d"},
+         "0@5,5 1@5,5 1@12,5 0@12,5 0@12,5"},
+        {"two drags between two redraws each end where released",
+         {"m 5 5", "d", "p 5 5", "r 9 5", "p 20 5", "r 24 5", "d", "d", "d", "d", "d", "d", "d",
+          "d"},
+         "0@5,5 1@5,5 1@9,5 0@9,5 0@20,5 1@20,5 1@24,5 0@24,5 0@24,5"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Text(Redraws(c.steps)), c.redraws) << c.what;
+}
+
 TEST(MouseLatch, ManyClicksBetweenTwoRedrawsKeepTheirOrderAndEndReleased) {
     std::vector<std::string> steps = {"m 5 5", "d"};
     for (int i = 0; i < 40; ++i)
@@ -86,6 +116,20 @@ TEST(MouseLatch, ManyClicksBetweenTwoRedrawsKeepTheirOrderAndEndReleased) {
         presses += seen[i].buttons != 0 && seen[i - 1].buttons == 0;
     EXPECT_EQ(presses, 8); // as many as the latch keeps
     EXPECT_EQ(seen.back().buttons, 0.0);
+}
+
+TEST(MouseLatch, AHeldStateIsKeptOnlyWithRoomForItsRelease) {
+    std::vector<std::string> steps = {"m 5 5", "d"};
+    for (int i = 0; i < 7; ++i)
+        steps.insert(steps.end(), {"p 5 5", "r 5 5"});
+    // The fifteenth and sixteenth places: the press and its release alone.
+    steps.insert(steps.end(), {"p 5 5", "m 9 5", "r 9 5"});
+    for (int i = 0; i < 18; ++i)
+        steps.push_back("d");
+    const std::string seen = Text(Redraws(steps));
+    const std::string end = " 1@5,5 0@9,5 0@9,5 0@9,5";
+    ASSERT_GT(seen.size(), end.size());
+    EXPECT_EQ(seen.substr(seen.size() - end.size()), end) << seen;
 }
 
 } // namespace
