@@ -137,6 +137,17 @@ LazyGainTable::LazyGainTable(int32_t entryCount)
           static_cast<double*>(std::calloc(static_cast<size_t>(entryCount) + 1, sizeof(double)))),
       size(entryCount), touchedRuns((static_cast<size_t>(size) >> kRunShift) + 1, 0) {
     if (!entries) throw std::bad_alloc();
+    // calloc's zeros may be pages the system has not committed yet, which
+    // the first reads would commit on the audio thread. One store per 4 KiB
+    // (no page is smaller) commits them all here; through a volatile pointer,
+    // so that the stores are not taken for calloc's own zeros and dropped.
+    // Nothing returns the pages to the system until the table is freed.
+    volatile double* cells = entries.get();
+    const size_t count = static_cast<size_t>(size) + 1;
+    constexpr size_t kCellsPerPage = 4096 / sizeof(double);
+    for (size_t j = 0; j < count; j += kCellsPerPage)
+        cells[j] = 0.0;
+    cells[count - 1] = 0.0;
 }
 
 void LazyGainTable::Use(const GainTableKey& next) {
