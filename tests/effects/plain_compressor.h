@@ -4,8 +4,8 @@
 // path, the gated peak path, the channel link, the Stereo/M/S and channel
 // order routing, the output gains. Nothing here is shared with the plug-ins'
 // code, so a plug-in that matches this model bit for bit computes exactly
-// these operations. Two choices the description leaves open are taken as the
-// plug-ins take them: until the first RMS update a channel's rmsPart is
+// these operations. Where the plug-ins make a choice of their own, the model
+// makes the same: until the first RMS update a channel's rmsPart is
 // rmsWeight * sqrt|meanSquare|, and new slider values are in force from the
 // next block on.
 #pragma once
