@@ -27,15 +27,15 @@ const std::vector<checksum::Write> kMoving = {
     {130, 2, 1.0f}, {150, 0, 0.0f}, {170, 3, 0.0f}, {190, 1, 1.0f}};
 
 const Case kCases[] = {
-    {"defaults, double", {}, true, 0xc39e3809ffa4d208},
+    {"defaults, double", {}, true, 0x62859efc59aa507a},
     {"defaults, float", {}, false, 0x666772c7bf7d73c7},
-    {"Stereo, double", kStereo, true, 0x7c5604310bdf4e3a},
+    {"Stereo, double", kStereo, true, 0x13bc1d390b602d36},
     {"Stereo, float", kStereo, false, 0x44215e7715bd6994},
-    {"M/S with link, double", kMidSide, true, 0x77de7a659c076139},
+    {"M/S with link, double", kMidSide, true, 0xd1ed23097aeb4089},
     {"M/S with link, float", kMidSide, false, 0x5df99e92eeba6150},
-    {"Stereo fully linked, double", kLinked, true, 0xbde8eb79a8406a98},
+    {"Stereo fully linked, double", kLinked, true, 0x04fcb8ec4533ca52},
     {"Stereo fully linked, float", kLinked, false, 0xa07f1cd5b8619fea},
-    {"moving parameters, double", kMoving, true, 0x1fb562cf2f9de37e},
+    {"moving parameters, double", kMoving, true, 0xcd273d5182879849},
     {"moving parameters, float", kMoving, false, 0xbdb365df8800af94},
 };
 

@@ -24,7 +24,7 @@ using Host = PluginHost<TSkarvelEffect>;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The checksum of RenderSequence (handover_checks.h) rendered with every
 // setting built before its write returned.
-constexpr uint64_t kSynchronousRender = 0xa59fae887c9c1492ull;
+constexpr uint64_t kSynchronousRender = 0x53dc366b0bc77f3aull;
 
 class Tmx2 : public ::testing::Test {
   protected:

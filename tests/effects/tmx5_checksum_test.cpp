@@ -28,13 +28,13 @@ const std::vector<checksum::Write> kMoving = {
     {150, 0, 0.0f}, {170, 6, 0.0f}, {190, 4, 1.0f}};
 
 const Case kCases[] = {
-    {"defaults, double", {}, true, 0xf97bbacfc2931821},
+    {"defaults, double", {}, true, 0xa55d2094e46d1104},
     {"defaults, float", {}, false, 0x35d9bd0052b04781},
-    {"SMPTE ITU thresholds, double", kSmpte, true, 0x118ea2f8ccd11de1},
+    {"SMPTE ITU thresholds, double", kSmpte, true, 0x0a8ea8804035cc74},
     {"SMPTE ITU thresholds, float", kSmpte, false, 0x4bbb05d06a7786c8},
-    {"FILM, every slider, double", kFilm, true, 0xb82fac16fb0dc128},
+    {"FILM, every slider, double", kFilm, true, 0xfb81cbc33d94bfcc},
     {"FILM, every slider, float", kFilm, false, 0xb4253cee761f194e},
-    {"moving parameters, double", kMoving, true, 0x6cd2d2e2610f9082},
+    {"moving parameters, double", kMoving, true, 0x277487f67b694beb},
     {"moving parameters, float", kMoving, false, 0x2ed9ca7ee1b3c8f2},
 };
 

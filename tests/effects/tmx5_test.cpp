@@ -21,7 +21,7 @@ using Host = PluginHost<TSkarvelEffect>;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The checksum of RenderSequence (handover_checks.h) rendered with every
 // setting built before its write returned.
-constexpr uint64_t kSynchronousRender = 0x75ffa51fb3afa3b2ull;
+constexpr uint64_t kSynchronousRender = 0xc0c6f9238c3747bcull;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 class Tmx5 : public ::testing::Test {

@@ -7,10 +7,6 @@
 
 namespace tmx {
 
-namespace {
-constexpr double kLn10 = 2.302585092994045684;
-} // namespace
-
 double TimeCoefficient(double timeMs, double sampleRate) {
     const double samples = timeMs * sampleRate / 1000.0;
     // exp(-1/0) = 0 for c(0); a negative or NaN count would give a factor
@@ -47,7 +43,8 @@ CompressorControls SafeControls(const CompressorControls& raw, const CompressorC
 }
 
 double RmsWindowMs(double rmsTimeShape, double releaseMs) {
-    const double shape5 = rmsTimeShape * rmsTimeShape * rmsTimeShape * rmsTimeShape * rmsTimeShape;
+    // shape^5 as one correctly rounded power, not four roundings of products.
+    const double shape5 = std::pow(rmsTimeShape, 5.0);
     const double window =
         30.0 *
         std::sqrt(std::fabs(0.5 * releaseMs + shape5 * (20.0 * releaseMs - 0.5 * releaseMs)));
@@ -99,10 +96,11 @@ CompressorShape DeriveCompressor(const CompressorControls& controls, double samp
 
 namespace {
 
-// log10 and 10^x through log and exp: the same values to within an ulp or
-// two, at a fraction of the cost (the table has up to 39000 entries).
+// Level in dB with log10 itself: log(x) scaled by 20 / ln 10 differs from it
+// in the last bit for many levels, and an entry is computed once, at its
+// first read, so the direct function costs nothing that matters.
 double LevelDb(double level) {
-    return 20.0 / kLn10 * std::log(std::fabs(level) + 1e-7);
+    return 20.0 * std::log10(std::fabs(level) + 1e-7);
 }
 
 // The entry for a level of levelDb. At or below the knee start (and for a
@@ -110,7 +108,8 @@ double LevelDb(double level) {
 double EntryAtLevelDb(double levelDb, double slope, double knee, double kneeStart) {
     const double overKnee = levelDb - std::min(levelDb, kneeStart) + 1e-7;
     const double reductionDb = overKnee * overKnee / (overKnee + knee) * slope;
-    const double entry = std::exp(reductionDb * (kLn10 / 20.0));
+    // 10^(dB / 20) as a power of ten, for the same reason as LevelDb.
+    const double entry = std::pow(10.0, reductionDb / 20.0);
     // Only values far outside the sliders' ranges overflow (or give inf/inf).
     return entry <= kMaxDivisor ? entry : kMaxDivisor;
 }
@@ -138,6 +137,17 @@ LazyGainTable::LazyGainTable(int32_t entryCount)
           static_cast<double*>(std::calloc(static_cast<size_t>(entryCount) + 1, sizeof(double)))),
       size(entryCount), touchedRuns((static_cast<size_t>(size) >> kRunShift) + 1, 0) {
     if (!entries) throw std::bad_alloc();
+    // calloc's zeros may be pages the system has not committed yet, which
+    // the first reads would commit on the audio thread. One store per 4 KiB
+    // (no page is smaller) commits them all here; through a volatile pointer,
+    // so that the stores are not taken for calloc's own zeros and dropped.
+    // Nothing returns the pages to the system until the table is freed.
+    volatile double* cells = entries.get();
+    const size_t count = static_cast<size_t>(size) + 1;
+    constexpr size_t kCellsPerPage = 4096 / sizeof(double);
+    for (size_t j = 0; j < count; j += kCellsPerPage)
+        cells[j] = 0.0;
+    cells[count - 1] = 0.0;
 }
 
 void LazyGainTable::Use(const GainTableKey& next) {

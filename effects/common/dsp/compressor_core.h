@@ -229,7 +229,7 @@ class LazyGainTable {
     struct FreeDeleter {
         void operator()(double* p) const { std::free(p); }
     };
-    // calloc: zeros (not computed) that cost nothing until touched.
+    // calloc: zeros (not computed), every page committed by the constructor.
     std::unique_ptr<double, FreeDeleter> entries;
     int32_t size = 0;
     GainTableKey key;
