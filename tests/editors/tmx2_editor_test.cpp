@@ -221,3 +221,7 @@ TEST(Tmx2EditorReadouts, AReductionThatRoundsToZeroDrawsAsNone) {
         EXPECT_GE(ink.Span(column, 0.051).left, 0) << "column " << column + 1; // "-0.1"
     }
 }
+
+TEST(Tmx2EditorReadouts, AtRestAfterCompressionShowZero) {
+    ExpectReadoutsAtRestAfterCompressionShowZero<TSkarvelEffect>({{0, 0.0f}, {3, 1.0f}});
+}

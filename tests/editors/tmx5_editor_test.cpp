@@ -208,3 +208,8 @@ TEST(Tmx5EditorReadouts, AReductionThatRoundsToZeroDrawsAsNone) {
         EXPECT_GE(ink.Span(column, 0.051).left, 0) << "column " << column + 1; // "-0.1"
     }
 }
+
+TEST(Tmx5EditorReadouts, AtRestAfterCompressionShowZero) {
+    ExpectReadoutsAtRestAfterCompressionShowZero<TSkarvelEffect>(
+        {{0, 0.0f}, {1, 0.0f}, {2, 0.0f}, {3, 0.0f}, {6, 1.0f}});
+}
