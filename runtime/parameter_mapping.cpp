@@ -39,7 +39,8 @@ bool IsReportedValue(const SliderDef& def, double current, double value) {
     const double range = def.maximum - def.minimum;
     if (!(def.step > 0.0) || range == 0.0 || !std::isfinite(range)) return false;
     double reported = ToHostValue(def, current);
-    reported = reported > 0.0 ? (reported < 1.0 ? reported : 1.0) : 0.0; // a NaN too
+    if (std::isnan(reported)) return false; // read as 0, but no setting to keep
+    reported = reported > 0.0 ? (reported < 1.0 ? reported : 1.0) : 0.0;
     const double delta = value - reported;
     return delta >= -kReportedValueTolerance && delta <= kReportedValueTolerance;
 }

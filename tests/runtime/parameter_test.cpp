@@ -76,7 +76,8 @@ TEST(Parameter, WritingTheReportedValueBackChangesNothing) {
         {0, 20, 1, 25, 1.0, 25}, // beyond the range: read as 1
         {0, 20, 1, 25, 0.9999991, 25},
         {0, 20, 1, 25, 0.99, 20},
-        {0, 20, 1, 25, 1.25, 20}, // clamped to 1 when written, but not what a host reads
+        {0, 20, 1, 25, 1.25, 20},            // clamped to 1 when written, but not what a host reads
+        {-40, 0, 1, std::nan(""), 0.0, -40}, // read as 0, but nothing to keep
         {20, 5000, 1, 3456.5, 0.690060240963855, 3456.5},
         {20, 5000, 1, 3456.5, 0.690060240963855 + 1.1e-6, 3457},
     };
