@@ -45,6 +45,16 @@ TEST_F(Tmx2WriteBack, WritingBackWhatTheHostReadChangesNothing) {
         write_back::ExpectWriteBackChangesNothing<TSkarvelEffect>(state);
 }
 
+// The host's display shows the editor's value, not the host's step.
+TEST_F(Tmx2WriteBack, DisplaysShowTheSettingItself) {
+    PluginHost<TSkarvelEffect> host;
+    ASSERT_EQ(host.LoadChunk(write_back::ChunkOf<TSkarvelEffect>(kStates[2])), 260);
+    const char* expected[] = {"-0.50", "12.50", "3333.00", "2.50", "25.00",
+                              "0.99",  "-1.00", "Stereo",  "0.00", "19.50"};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(Text(host, vst2::effGetParamDisplay, i), expected[i]) << i;
+}
+
 TEST_F(Tmx2WriteBack, OtherHostWritesAreQuantisedAsBefore) {
     // clang-format off
     const write_back::Write writes[] = {

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace write_back {
@@ -86,6 +87,9 @@ template <class Effect> void ExpectWriteBackChangesNothing(const State& state) {
     ASSERT_FALSE(chunk.empty()) << state.name;
     PluginHost<Effect> restored;
     ASSERT_EQ(restored.LoadChunk(chunk), static_cast<vst2::intptr>(chunk.size())) << state.name;
+    std::vector<std::string> displays; // what the host shows: the setting itself
+    for (int i = 0; i < restored.record->numParams; ++i)
+        displays.push_back(Text(restored, vst2::effGetParamDisplay, i));
     const Output expected = Render(restored);
 
     for (HostCopy copy : {HostCopy::kFloat, HostCopy::kText}) {
@@ -100,6 +104,9 @@ template <class Effect> void ExpectWriteBackChangesNothing(const State& state) {
         for (const Setting& s : state.settings)
             EXPECT_EQ(reloaded.effect->sliders[s.slider], static_cast<float>(s.value))
                 << state.name << ", " << how << ": slider " << s.slider;
+        for (int i = 0; i < reloaded.record->numParams; ++i)
+            EXPECT_EQ(Text(reloaded, vst2::effGetParamDisplay, i), displays[static_cast<size_t>(i)])
+                << state.name << ", " << how << ": parameter " << i;
         EXPECT_EQ(reloaded.SaveChunk(), chunk) << state.name << ", " << how;
         const Output got = Render(reloaded);
         EXPECT_TRUE(got.floats == expected.floats) << state.name << ", " << how;
