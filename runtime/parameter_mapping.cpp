@@ -18,6 +18,33 @@ void CopyCut(char* text, size_t size, const std::string& from) {
     CopyCut(text, size, from.data(), from.size());
 }
 
+// The slider value as the host's 0..1, unclamped; 0 where the range gives no
+// spread to map onto.
+double ToHostValue(const SliderDef& def, double value) {
+    const double range = def.maximum - def.minimum;
+    if (range == 0.0 || !std::isfinite(range)) return 0.0;
+    return (value - def.minimum) / range;
+}
+
+// How far a host's copy of a reported value may lie from it: a float, or six
+// significant digits of text, off a value in 0..1 is less than 6e-7 away.
+constexpr double kReportedValueTolerance = 1e-6;
+
+// Whether `value` is what a parameter read of the slider now answers, as the
+// host gets it (clamped to 0..1). Hosts write that back on reload, undo or
+// compare; quantising it would move a value the editor set between the host's
+// steps, or beyond its range, so it counts as no change. Only quantised
+// sliders with a range to map onto need it: others take what they are given.
+bool IsReportedValue(const SliderDef& def, double current, double value) {
+    const double range = def.maximum - def.minimum;
+    if (!(def.step > 0.0) || range == 0.0 || !std::isfinite(range)) return false;
+    double reported = ToHostValue(def, current);
+    if (std::isnan(reported)) return false; // read as 0, but no setting to keep
+    reported = reported > 0.0 ? (reported < 1.0 ? reported : 1.0) : 0.0;
+    const double delta = value - reported;
+    return delta >= -kReportedValueTolerance && delta <= kReportedValueTolerance;
+}
+
 } // namespace
 
 int32_t CSkarvelDescription::AddSlider(int32_t number, double* bound, double defaultValue,
@@ -54,15 +81,13 @@ const SliderDef* CSkarvelDescription::Definition(int32_t index) const {
 
 double CSkarvelDescription::GetParameter(int32_t index) const {
     const SliderDef* def = Definition(index);
-    if (!def) return 0.0;
-    const double range = def->maximum - def->minimum;
-    if (range == 0.0 || !std::isfinite(range)) return 0.0; // no spread to map onto
-    return (sliders[def->number] - def->minimum) / range;
+    return def ? ToHostValue(*def, sliders[def->number]) : 0.0;
 }
 
 void CSkarvelDescription::SetParameter(int32_t index, double value) {
     const SliderDef* def = Definition(index);
     if (!def || std::isnan(value)) return;
+    if (IsReportedValue(*def, sliders[def->number], value)) return;
     // Hosts sometimes send values outside 0..1; mapped unclamped they could
     // push a slider far outside its range (a negative time, say).
     const double x = value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value);

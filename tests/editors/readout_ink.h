@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 struct InkSpan {
@@ -100,3 +102,41 @@ template <class Effect> class ReadoutInk {
     int width_, top_ = 0, bottom_ = 0;
     std::vector<VSTGUI::CColor> baseline_;
 };
+
+// The readouts at rest after heavy compression: `writes` (parameter, value)
+// set a low threshold and a high ratio, a second of loud square wave
+// compresses, then half a minute of silence lets go. The detector rests a
+// hair above no reduction there (a divisor of about 1 + 5e-6), which rounds
+// to zero: every readout shows "0.0", ink for ink as an instance that never
+// compressed, once the hold has passed.
+template <class Effect>
+void ExpectReadoutsAtRestAfterCompressionShowZero(
+    std::initializer_list<std::pair<int, float>> writes) {
+    using Host = EditorHost<Effect>;
+    Host rested, fresh;
+    ASSERT_TRUE(rested.opened && fresh.opened);
+    for (Host* host : {&rested, &fresh})
+        for (const auto& w : writes)
+            host->record->setParameter(host->record, w.first, w.second);
+    const int channels = rested.record->numInputs;
+    std::vector<std::vector<double>> loud(static_cast<size_t>(channels),
+                                          std::vector<double>(48000));
+    for (auto& channel : loud)
+        for (size_t i = 0; i < channel.size(); ++i)
+            channel[i] = i % 48 < 24 ? 0.9 : -0.9;
+    rested.Process(loud);
+    rested.Redraw(); // the reduction is held
+    for (int i = 0; i < 300; ++i)
+        rested.Silence(4800);
+    for (int c = 0; c < channels; ++c)
+        EXPECT_GT(rested.effect->handOver.meters.gainDivisor[c], 1.0) << "channel " << c;
+    for (int i = 0; i <= tmx::kReadoutHoldRedraws + 1; ++i) {
+        rested.Redraw();
+        fresh.Redraw();
+    }
+    EXPECT_EQ(rested.effect->GetString(tmx::kReadoutTextId), "0.0");
+    const int top = static_cast<int>(rested.effect->meterLayout.meterTop + tmx::kReadoutOffset);
+    const int width = rested.effect->editorWidth;
+    EXPECT_EQ(rested.CountDiffering(0, top, width, top + 16, fresh.Pixels(0, top, width, top + 16)),
+              0);
+}

@@ -210,3 +210,18 @@ TEST(Tmx2EditorReadouts, DigitsAreDrawnWholeAtTheTop) {
     for (int column = 0; column < ReadoutInk<TSkarvelEffect>::kColumns; ++column)
         EXPECT_TRUE(ink.FirstGlyphTopIsWhole(column)) << "column " << column + 1;
 }
+
+// A reduction too small to show with one decimal reads "0.0", as none does
+// (never "-0.0"): the readout draws no ink a redraw at none would not.
+TEST(Tmx2EditorReadouts, AReductionThatRoundsToZeroDrawsAsNone) {
+    ReadoutInk<TSkarvelEffect> ink(500);
+    for (int column = 0; column < ReadoutInk<TSkarvelEffect>::kColumns; ++column) {
+        for (double db : {1e-12, 1e-6, 0.001, 0.049})
+            EXPECT_LT(ink.Span(column, db).left, 0) << "column " << column + 1 << " at " << db;
+        EXPECT_GE(ink.Span(column, 0.051).left, 0) << "column " << column + 1; // "-0.1"
+    }
+}
+
+TEST(Tmx2EditorReadouts, AtRestAfterCompressionShowZero) {
+    ExpectReadoutsAtRestAfterCompressionShowZero<TSkarvelEffect>({{0, 0.0f}, {3, 1.0f}});
+}

@@ -118,7 +118,11 @@ TEST_F(Tmx5Editor, ThresholdDragToAHalfStepReachesTheHostExactly) {
     EXPECT_FLOAT_EQ(host.record->getParameter(host.record, kThresholdLRIndex), 21.5f / 40);
     EXPECT_DOUBLE_EQ(host.SettingsInForce().detector.inverseThreshold[0],
                      std::pow(10.0, 18.5 / 20));
-    // A host write goes to the definition's whole-dB step.
+    // Writing back what the host read keeps the half step; any other host
+    // write goes to the definition's whole-dB step.
+    host.record->setParameter(host.record, kThresholdLRIndex, 21.5f / 40);
+    EXPECT_EQ(Effect().sliders[kThresholdLR], -18.5);
+    host.record->setParameter(host.record, kThresholdLRIndex, 0.0f);
     host.record->setParameter(host.record, kThresholdLRIndex, 21.5f / 40);
     EXPECT_EQ(Effect().sliders[kThresholdLR], -18.0); // halves up
 }
@@ -192,4 +196,20 @@ TEST(Tmx5EditorReadouts, DigitsAreDrawnWholeAtTheTop) {
     ReadoutInk<TSkarvelEffect> ink(590);
     for (int column = 0; column < ReadoutInk<TSkarvelEffect>::kColumns; ++column)
         EXPECT_TRUE(ink.FirstGlyphTopIsWhole(column)) << "column " << column + 1;
+}
+
+// A reduction too small to show with one decimal reads "0.0", as none does
+// (never "-0.0"): the readout draws no ink a redraw at none would not.
+TEST(Tmx5EditorReadouts, AReductionThatRoundsToZeroDrawsAsNone) {
+    ReadoutInk<TSkarvelEffect> ink(590);
+    for (int column = 0; column < ReadoutInk<TSkarvelEffect>::kColumns; ++column) {
+        for (double db : {1e-12, 1e-6, 0.001, 0.049})
+            EXPECT_LT(ink.Span(column, db).left, 0) << "column " << column + 1 << " at " << db;
+        EXPECT_GE(ink.Span(column, 0.051).left, 0) << "column " << column + 1; // "-0.1"
+    }
+}
+
+TEST(Tmx5EditorReadouts, AtRestAfterCompressionShowZero) {
+    ExpectReadoutsAtRestAfterCompressionShowZero<TSkarvelEffect>(
+        {{0, 0.0f}, {1, 0.0f}, {2, 0.0f}, {3, 0.0f}, {6, 1.0f}});
 }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 
 using namespace tmx;
@@ -237,4 +239,21 @@ TEST(Readout, HoldsTwentyRedrawsThenFollows) {
     EXPECT_EQ(state.holdCounter, 22);
     HoldReduction(state, 0.9); // at least the held value: the count restarts
     EXPECT_EQ(state.holdCounter, 0);
+}
+
+// A reduction that prints as zero with one decimal prints "0.0", never
+// "-0.0"; any other prints as it is.
+TEST(Readout, ZeroShowsWithoutSign) {
+    const double cases[] = {
+        0.0,   -0.0,   -1e-300, -1e-9, -0.0001, std::nextafter(-0.05, 0.0),
+        -0.05, -0.051, -0.1,    -6.02, -100.0,  -std::numeric_limits<double>::infinity()};
+    for (double db : cases) {
+        char shown[64], plain[64];
+        std::snprintf(shown, sizeof shown, "%.1f", ShownReduction(db));
+        std::snprintf(plain, sizeof plain, "%.1f", db);
+        if (std::strcmp(plain, "-0.0") == 0)
+            EXPECT_STREQ(shown, "0.0") << db;
+        else
+            EXPECT_STREQ(shown, plain) << db;
+    }
 }

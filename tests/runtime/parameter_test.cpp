@@ -47,9 +47,49 @@ TEST(Parameter, ReadMapsToZeroOne) {
     EXPECT_EQ(effect.GetParameter(0), 0.0);
     effect.sliders[3] = 5000.0;
     EXPECT_EQ(effect.GetParameter(0), 1.0);
-    effect.AddSlider(4, nullptr, 0.25, 0.25, 1.25, 0.5, "", "", "Stepped");
+    effect.AddSlider(4, nullptr, 1.25, 0.25, 1.25, 0.5, "", "", "Stepped");
     effect.SetParameter(1, 0.0);
     EXPECT_DOUBLE_EQ(effect.GetParameter(1), 0.25);
+}
+
+// A host that reads a parameter and writes the answer back (on reload, undo,
+// compare), through a float or six digits of text, changes nothing, even
+// where quantising would move the value: off the host's steps, or beyond its
+// range (read as 1). Any other write is quantised.
+TEST(Parameter, WritingTheReportedValueBackChangesNothing) {
+    const struct {
+        double minimum, maximum, step, current, write, expected;
+    } cases[] = {
+        {-40, 0, 1, -31.5, 0.2125, -31.5},
+        {-40, 0, 1, -31.5, double(0.2125f), -31.5},
+        {-40, 0, 1, -31.5, 0.2125 + 9e-7, -31.5},
+        {-40, 0, 1, -31.5, 0.2125 - 9e-7, -31.5},
+        {-40, 0, 1, -31.5, 0.2125 + 1.1e-6, -31}, // no longer the reported value
+        {-40, 0, 1, -31.5, 0.2125 - 1.1e-6, -32},
+        {-40, 0, 1, -31.5, 0.225, -31}, // whole steps
+        {-40, 0, 1, -31.5, 0.2, -32},
+        {-40, 0, 1, -31.5, 0.21, -32}, // between steps
+        {0, 1, 0.1, 0.37, 0.37, 0.37},
+        {0, 1, 0.1, 0.37, double(0.37f), 0.37},
+        {0, 1, 0.1, 0.37, 0.370002, 0.4},
+        {-1, 1, 0.1, -0.35, 0.325, -0.35},
+        {0, 20, 1, 25, 1.0, 25}, // beyond the range: read as 1
+        {0, 20, 1, 25, 0.9999991, 25},
+        {0, 20, 1, 25, 0.99, 20},
+        {0, 20, 1, 25, 1.25, 20},            // clamped to 1 when written, but not what a host reads
+        {-40, 0, 1, std::nan(""), 0.0, -40}, // read as 0, but nothing to keep
+        {20, 5000, 1, 3456.5, 0.690060240963855, 3456.5},
+        {20, 5000, 1, 3456.5, 0.690060240963855 + 1.1e-6, 3457},
+    };
+    for (const auto& c : cases) {
+        fixture::TSkarvelEffect effect;
+        effect.sliderDefs.clear();
+        effect.AddSlider(10, nullptr, c.current, c.minimum, c.maximum, c.step, "", "", "p");
+        effect.sliderCalls = 0;
+        effect.SetParameter(0, c.write);
+        EXPECT_EQ(effect.sliders[10], c.expected) << c.current << " write " << c.write;
+        EXPECT_EQ(effect.sliderCalls, c.expected == c.current ? 0 : 1) << c.current;
+    }
 }
 
 TEST(Parameter, DeadBandSuppressesTinyChanges) {

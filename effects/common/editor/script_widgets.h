@@ -84,7 +84,7 @@ template <class Effect> class CScriptWidgets {
         e.colourR = 1.0;
         e.colourG = 1.0;
         e.colourB = 1.0;
-        e.FormatString(kReadoutTextId, kReadoutFormatId, db);
+        e.FormatString(kReadoutTextId, kReadoutFormatId, ShownReduction(db));
         const std::string text = e.GetString(kReadoutTextId);
         double width = VeSTGetStringWidth(e.adapter, text.c_str());
         // A text wider than its column would run into the next readout (from

@@ -119,4 +119,10 @@ double HoldReduction(ReadoutState& state, double gain) {
     return 20.0 * std::log10(1.0 / state.heldReduction);
 }
 
+double ShownReduction(double db) {
+    // The double nearest -0.05 lies just beyond it and prints as "-0.1";
+    // every one above it prints as zero.
+    return db > -0.05 ? 0.0 : db;
+}
+
 } // namespace tmx

@@ -117,4 +117,8 @@ constexpr double kReadoutShift = 5.0; // text centred this far right of centreX
 // reduction in dB (0 or negative).
 double HoldReduction(ReadoutState& state, double gain);
 
+// The reduction as the readout prints it with one decimal ("%.1f"): one that
+// rounds to zero is 0, so it reads "0.0", not "-0.0".
+double ShownReduction(double db);
+
 } // namespace tmx
