@@ -195,8 +195,8 @@ template <int N> struct alignas(64) DetectorBank {
     // A new rmsWeight taken at a block boundary: rmsPart becomes the last RMS
     // update's gain (meanSquare changes only there) with the new weight.
     // Kept with the old weight until the next update, a change of the RMS/peak
-    // ratio from 1 to 0 left rmsPart and peakPart both 0, a divisor of 0 and
-    // infinite samples for up to rmsDecimation - 1 frames.
+    // ratio from 1 to 0 would leave rmsPart and peakPart both 0, a divisor of 0
+    // and infinite samples for up to rmsDecimation - 1 frames.
     void Reweigh(double rmsWeight) {
         for (int i = 0; i < N; ++i)
             rmsPart[i] = rmsWeight * std::sqrt(std::fabs(meanSquare[i]));
