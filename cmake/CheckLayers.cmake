@@ -8,7 +8,8 @@
 #   runtime            the platform layer, itself and the flat API headers of vst/
 #   binding            as the runtime, and itself
 #   effects            as the runtime; a plug-in's entry source also the entry point
-#   effects/common/dsp only itself: the compressor's numbers know no runtime
+#   effects/common/dsp only itself and platform/simd_target.h: the compressor's
+#                      numbers know no runtime
 set(flat_api
   vst/bitmaps.h vst/drawing.h vst/host_services.h vst/vest_api.h vst/vest_callbacks.h
   vst/vest_editor_api.h vst/vst2_abi.h)
@@ -66,7 +67,7 @@ check_layer(effects "effects/common/glue;effects/common/editor;effects/surround;
   "^platform/;^runtime/;^effects/;${flat_patterns}")
 file(GLOB entry_sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/effects/*/*_plugin.cpp)
 check_files(plugin-entry "${entry_sources}" "^platform/;^runtime/;^effects/;^binding/entry_point\\.h$;${flat_patterns}")
-check_layer(dsp "effects/common/dsp" "^effects/common/dsp/")
+check_layer(dsp "effects/common/dsp" "^effects/common/dsp/;^platform/simd_target\\.h$")
 
 if(failures)
   list(JOIN failures "\n  " text)

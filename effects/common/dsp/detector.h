@@ -23,16 +23,10 @@
 #pragma once
 
 #include "effects/common/dsp/compressor_core.h"
+#include "platform/simd_target.h" // TMX_HAVE_SSE2: the lane forms (detector_lanes.h) are built
 
 #include <cmath>
 #include <cstdint>
-
-// SSE2: the lane forms (detector_lanes.h) are built.
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#define TMX_HAVE_SSE2 1
-#else
-#define TMX_HAVE_SSE2 0
-#endif
 
 // The per-frame steps are inlined into the frame so that the compiler can
 // interleave them and keep values in registers; left to itself it keeps them
