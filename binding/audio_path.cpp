@@ -4,6 +4,7 @@
 // written, so hosts may process in place. Nothing here allocates or locks.
 #include "binding/callbacks.h"
 
+#include "platform/simd_target.h"
 #include "runtime/skarvel.h"
 #include "vst/vest_api.h"
 
@@ -11,11 +12,8 @@
 #include <cmath>
 #include <mutex>
 
-#if defined(__SSE2__) || defined(_M_X64)
+#if TMX_HAVE_SSE2
 #include <emmintrin.h>
-#define TMX_AUDIO_PATH_SSE2 1
-#else
-#define TMX_AUDIO_PATH_SSE2 0
 #endif
 
 namespace {
@@ -44,7 +42,7 @@ template <> inline double ToSample<double>(double value) {
     return value;
 }
 template <> inline float ToSample<float>(double value) {
-#if TMX_AUDIO_PATH_SSE2
+#if TMX_HAVE_SSE2
     return _mm_cvtss_f32(_mm_cvtsd_ss(_mm_setzero_ps(), _mm_set_sd(value)));
 #else
     // The largest float plus half an ulp: from there on the nearest is an infinity.
@@ -61,7 +59,7 @@ template <> inline float ToSample<float>(double value) {
 // effect may read the pair back with one 16-byte load, which the processor
 // then takes from the store buffer (two 8-byte stores it could not).
 inline void CopyIn(double* to, double first, double second) {
-#if TMX_AUDIO_PATH_SSE2
+#if TMX_HAVE_SSE2
     _mm_storeu_pd(to, _mm_unpacklo_pd(_mm_set_sd(first), _mm_set_sd(second)));
 #else
     to[0] = first;
@@ -69,7 +67,7 @@ inline void CopyIn(double* to, double first, double second) {
 #endif
 }
 inline void CopyIn(double* to, float first, float second) {
-#if TMX_AUDIO_PATH_SSE2
+#if TMX_HAVE_SSE2
     _mm_storeu_pd(to, _mm_cvtps_pd(_mm_unpacklo_ps(_mm_set_ss(first), _mm_set_ss(second))));
 #else
     to[0] = static_cast<double>(first);

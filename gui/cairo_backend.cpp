@@ -327,7 +327,6 @@ CRect normalized(const CRect& r) {
 } // namespace
 
 struct CDrawContext::Impl : DrawContextState {
-    backend::Image* target = nullptr;
     cairo_t* cr = nullptr;
     cairo_font_face_t* face = nullptr;
     cairo_font_options_t* smoothText = nullptr;
@@ -394,7 +393,7 @@ struct CDrawContext::Impl : DrawContextState {
     }
 };
 
-CDrawContext::CDrawContext(backend::Image* target) : impl(new (std::nothrow) Impl) {
+CDrawContext::CDrawContext(backend::Image* target) : impl(new (std::nothrow) Impl), state(impl) {
     if (!impl) return;
     impl->font = new (std::nothrow) CFontDesc("Arial", kDefaultFontSize, kNormalFace);
     impl->smoothText = cairo_font_options_create();
@@ -426,14 +425,6 @@ CDrawContext::~CDrawContext() {
     cairo_font_options_destroy(impl->plainText);
     if (impl->font) impl->font->forget();
     delete impl;
-}
-
-bool CDrawContext::isValid() const {
-    return impl && impl->target;
-}
-
-DrawContextState* CDrawContext::state() const {
-    return impl;
 }
 
 void CDrawContext::setDrawMode(int32_t mode) {

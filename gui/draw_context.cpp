@@ -6,50 +6,47 @@
 
 namespace VSTGUI {
 
+bool CDrawContext::isValid() const {
+    return state && state->target;
+}
+
 int32_t CDrawContext::getDrawMode() const {
-    const DrawContextState* s = state();
-    return s ? s->drawMode : kCopyMode;
+    return state ? state->drawMode : kCopyMode;
 }
 
 void CDrawContext::setFontColor(const CColor& color) {
-    if (DrawContextState* s = state()) s->fontColor = color;
+    if (state) state->fontColor = color;
 }
 CColor CDrawContext::getFontColor() const {
-    const DrawContextState* s = state();
-    return s ? s->fontColor : CColor();
+    return state ? state->fontColor : CColor();
 }
 void CDrawContext::setFillColor(const CColor& color) {
-    if (DrawContextState* s = state()) s->fillColor = color;
+    if (state) state->fillColor = color;
 }
 CColor CDrawContext::getFillColor() const {
-    const DrawContextState* s = state();
-    return s ? s->fillColor : CColor();
+    return state ? state->fillColor : CColor();
 }
 void CDrawContext::setFrameColor(const CColor& color) {
-    if (DrawContextState* s = state()) s->frameColor = color;
+    if (state) state->frameColor = color;
 }
 CColor CDrawContext::getFrameColor() const {
-    const DrawContextState* s = state();
-    return s ? s->frameColor : CColor();
+    return state ? state->frameColor : CColor();
 }
 
 const CFontDesc* CDrawContext::getFont() const {
-    const DrawContextState* s = state();
-    return s ? s->font : nullptr;
+    return state ? state->font : nullptr;
 }
 
 CCoord CDrawContext::getFontSize() const {
-    const DrawContextState* s = state();
-    return s && s->font ? s->font->getSize() : 0;
+    return state && state->font ? state->font->getSize() : 0;
 }
 
 void CDrawContext::moveTo(const CPoint& point) {
-    if (DrawContextState* s = state()) s->pen = point;
+    if (state) state->pen = point;
 }
 
 CPoint CDrawContext::getPenPosition() const {
-    const DrawContextState* s = state();
-    return s ? s->pen : CPoint();
+    return state ? state->pen : CPoint();
 }
 
 void CDrawContext::drawString(const char* text, const CRect& rect, int16_t, int32_t align) {
@@ -57,7 +54,7 @@ void CDrawContext::drawString(const char* text, const CRect& rect, int16_t, int3
 }
 
 CRect CDrawContext::getClipRect() const {
-    return isValid() ? state()->clip : CRect();
+    return isValid() ? state->clip : CRect();
 }
 
 } // namespace VSTGUI

@@ -117,7 +117,7 @@ class CDrawContext {
   private:
     struct Impl; // the back end's: a DrawContextState and its renderer
     Impl* impl;
-    DrawContextState* state() const; // impl, seen as the state every back end keeps
+    DrawContextState* state; // impl, seen as the state every back end keeps
 };
 
 } // namespace VSTGUI

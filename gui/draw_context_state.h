@@ -1,7 +1,7 @@
-// What a draw context keeps whichever renderer draws it: the draw mode, the
-// three colours, the current font, the pen and the clip. Each back end's
-// CDrawContext::Impl derives from it; the methods that only read or write it
-// are written once, in draw_context.cpp.
+// What a draw context keeps whichever renderer draws it: its target, the draw
+// mode, the three colours, the current font, the pen and the clip. Each back
+// end's CDrawContext::Impl derives from it; the methods that only read or
+// write it are written once, in draw_context.cpp.
 #pragma once
 
 #include "gui/draw_context.h"
@@ -9,6 +9,7 @@
 namespace VSTGUI {
 
 struct DrawContextState {
+    backend::Image* target = nullptr; // null: the context draws nothing
     int32_t drawMode = kCopyMode;
     CColor fontColor = kBlackCColor;
     CColor fillColor = kWhiteCColor;

@@ -380,7 +380,6 @@ const Gdiplus::StringFormat& textFormat() {
 } // namespace
 
 struct CDrawContext::Impl : DrawContextState {
-    backend::Image* target = nullptr;
     Gdiplus::Graphics* graphics = nullptr;
     Gdiplus::FontFamily* family = nullptr;
     std::unique_ptr<Gdiplus::Font> gdiFont; // made on first use after a change
@@ -480,7 +479,7 @@ struct CDrawContext::Impl : DrawContextState {
     }
 };
 
-CDrawContext::CDrawContext(backend::Image* target) : impl(new (std::nothrow) Impl) {
+CDrawContext::CDrawContext(backend::Image* target) : impl(new (std::nothrow) Impl), state(impl) {
     if (!impl) return;
     impl->font = new (std::nothrow) CFontDesc("Arial", kDefaultFontSize, kNormalFace);
     if (!impl->font || !target) return;
@@ -499,14 +498,6 @@ CDrawContext::~CDrawContext() {
     }
     if (impl->font) impl->font->forget();
     delete impl;
-}
-
-bool CDrawContext::isValid() const {
-    return impl && impl->target;
-}
-
-DrawContextState* CDrawContext::state() const {
-    return impl;
 }
 
 void CDrawContext::setDrawMode(int32_t mode) {

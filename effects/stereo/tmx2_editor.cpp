@@ -8,17 +8,12 @@
 #include "effects/common/editor/editor_steps.h"
 #include "effects/stereo/tmx2_effect.h"
 #include "effects/stereo/tmx2_layout.h"
-#include "runtime/script_value.h"
 
 namespace tmx2 {
 
 // Mode label images 2 "lr.png" (Stereo) and 3 "ms.png" (M/S).
 void TSkarvelEffect::OnGfx() {
-    tmx::RunWidgets(*this, kEditorLayout);
-    RecomputeAfterEdits();
-    const int mode = ScriptTrue(Sliders().OrDefault(kChannelProcessing)) ? 1 : 0;
-    tmx::DrawMeters(*this, kEditorLayout, mode);
-    tmx::DrawLabelAndBuildText(*this, kEditorLayout, mode);
+    tmx::RunEditor(*this, kEditorLayout, Sliders());
 }
 
 } // namespace tmx2

@@ -293,3 +293,32 @@ void ExpectEveryWidgetToldAsItsSlider(EditorHost<Effect>& host, const Layout& la
     ExpectToggleToldToTheHost(host, parameterOf(toggle.slider), toggle.slider, toggle.left + 5,
                               toggle.top + 5);
 }
+
+// The editor is placed by its layout table alone: meters with reduction and
+// the mode label drawn over a redraw, then the meter layout variables moved
+// (columns, readouts, the label's corner, every bar's exponent) and the same
+// state redrawn, pixel for pixel the same.
+template <class Effect> void ExpectDrawnFromTheLayoutTableAlone(EditorHost<Effect>& host) {
+    auto& meters = host.effect->handOver.meters;
+    meters.rmsWeight = 0.5;
+    for (int c = 0; c < Effect::kEffectChannels; ++c) {
+        meters.gainDivisor[c] = 1.5 + c;
+        meters.rmsPart[c] = 1.0 + 0.25 * c;
+    }
+    const int width = host.effect->editorWidth, height = host.effect->editorHeight;
+    ASSERT_GT(width * height, 0);
+    host.Redraw();
+    const std::vector<VSTGUI::CColor> before = host.Pixels(0, 0, width, height);
+
+    auto& layout = host.effect->meterLayout;
+    layout.meterLeft = 3.0;
+    layout.meterTop = 7.0;
+    for (auto& x : layout.meterColumnX)
+        x = 11.0;
+    for (auto& exponent : layout.meterExponent)
+        exponent = 2.0;
+    for (auto& x : layout.readoutCentreX)
+        x = 13.0;
+    host.Redraw();
+    EXPECT_EQ(host.CountDiffering(0, 0, width, height, before), 0);
+}

@@ -190,6 +190,10 @@ TEST_F(Tmx2Editor, EveryWidgetIsToldAsItsSlider) {
     ExpectEveryWidgetToldAsItsSlider(host, kEditorLayout);
 }
 
+TEST_F(Tmx2Editor, DrawsFromItsLayoutTableAlone) {
+    ExpectDrawnFromTheLayoutTableAlone(host);
+}
+
 // TMX-2's readouts stand 28 pixels apart: they keep clear of each other at
 // any reduction too.
 TEST(Tmx2EditorReadouts, NeighboursNeverOverlapAtHeavyReduction) {

@@ -1,6 +1,7 @@
 // The TMX-5 editor drawn offscreen: the channel-order toggle with its column
 // order and label, meters by column in both orders, a host value kept
-// beyond a widget's range, the no-compression state and a knob's position.
+// beyond a widget's range, the no-compression state, a knob's position
+// and the layout table as the only source of where things are drawn.
 #include "effects/common/editor/widget_logic.h"
 #include "effects/surround/tmx5_effect.h"
 #include "tests/editors/editor_host.h"
@@ -167,6 +168,10 @@ TEST_F(Tmx5Editor, DragsAndFlipsAreToldToTheHost) {
 
 TEST_F(Tmx5Editor, EveryWidgetIsToldAsItsSlider) {
     ExpectEveryWidgetToldAsItsSlider(host, kEditorLayout);
+}
+
+TEST_F(Tmx5Editor, DrawsFromItsLayoutTableAlone) {
+    ExpectDrawnFromTheLayoutTableAlone(host);
 }
 
 // From about 10 dB of reduction a readout's text is wider than its 20-pixel

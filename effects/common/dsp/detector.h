@@ -23,16 +23,10 @@
 #pragma once
 
 #include "effects/common/dsp/compressor_core.h"
+#include "platform/simd_target.h" // TMX_HAVE_SSE2: the lane forms (detector_lanes.h) are built
 
 #include <cmath>
 #include <cstdint>
-
-// SSE2: the lane forms (detector_lanes.h) are built.
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#define TMX_HAVE_SSE2 1
-#else
-#define TMX_HAVE_SSE2 0
-#endif
 
 // The per-frame steps are inlined into the frame so that the compiler can
 // interleave them and keep values in registers; left to itself it keeps them
@@ -195,8 +189,8 @@ template <int N> struct alignas(64) DetectorBank {
     // A new rmsWeight taken at a block boundary: rmsPart becomes the last RMS
     // update's gain (meanSquare changes only there) with the new weight.
     // Kept with the old weight until the next update, a change of the RMS/peak
-    // ratio from 1 to 0 left rmsPart and peakPart both 0, a divisor of 0 and
-    // infinite samples for up to rmsDecimation - 1 frames.
+    // ratio from 1 to 0 would leave rmsPart and peakPart both 0, a divisor of 0
+    // and infinite samples for up to rmsDecimation - 1 frames.
     void Reweigh(double rmsWeight) {
         for (int i = 0; i < N; ++i)
             rmsPart[i] = rmsWeight * std::sqrt(std::fabs(meanSquare[i]));

@@ -1,6 +1,7 @@
-// Hand-over of a settings set from the threads that compute it (the host's
-// parameter thread, later the editor's) to the audio thread, without a lock
-// or an allocation on the audio side: a triple buffer.
+// Hand-over of a settings set from the writer that builds it (a parameter
+// write or a chunk restore on any thread, or a redraw on the editor thread) to
+// the audio thread, without a lock or an allocation on the audio side: a
+// triple buffer.
 //
 // Three slots, made at construction. The writer fills its back slot and
 // publishes it with one atomic exchange, receiving the old middle slot as its

@@ -1,8 +1,9 @@
-// The steps both editors' OnGfx share, and the editor's own variables of an
-// effect. OnGfx runs three steps around the effect's own routing: the widgets
-// (background, faders and the toggle box), the meters (a total bar, an RMS bar
-// and a readout per column) and the mode label with the build text, each
-// placed by the effect's layout table (editor_layout.h).
+// The body of both editors' OnGfx (RunEditor), its steps, and the editor's
+// own variables of an effect. A redraw runs the widgets (background, faders
+// and the toggle box), recomputes the settings after an edit, then draws the
+// meters (a total bar, an RMS bar and a readout per column) and the mode label
+// with the build text, all placed by the effect's layout table
+// (editor_layout.h) and nothing else.
 //
 // Threads: the editor's thread (see docs/threads.md); the editor variables
 // belong to it and are 0 after OnOpen. The meters read what the audio thread
@@ -18,8 +19,8 @@
 // current.
 //
 // The effect must be a CompressorEffect (effects/common/glue/compressor_effect.h):
-// editor (EditorVariables), sliders, sliderCopy and the members of
-// CScriptWidgets.
+// editor (EditorVariables), sliders, sliderCopy, UpdateParameters and the
+// members of CScriptWidgets.
 #pragma once
 
 #include "effects/common/editor/widget_logic.h"
@@ -28,10 +29,7 @@
 #include "runtime/shared_value.h"
 #include "vst/host_services.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace tmx {
 
@@ -39,9 +37,9 @@ namespace tmx {
 // column per meter channel with a total bar, an RMS bar and a readout, bound
 // to the column (not to the channel shown there).
 template <int Faders, int Columns> struct EditorVariables {
-    double gfxMouseButtons = 0.0; // the mouse state of this redraw, copied first
-    double gfxMouseX = 0.0;
-    double gfxMouseY = 0.0;
+    // This redraw's mouse, copied first; the script variables gfxMouseButtons,
+    // gfxMouseX and gfxMouseY.
+    WidgetMouse gfxMouse;
     double parametersChanged = 0.0; // a drag or flip this redraw
     SliderWidgetState sliderState[Faders];
     ToggleBoxState toggleState;
@@ -54,9 +52,7 @@ template <int Faders, int Columns> struct EditorVariables {
 
 // OnGfx's first step: this redraw's mouse, which every widget reads.
 template <class Effect> void CopyMouse(Effect& e) {
-    e.editor.gfxMouseButtons = e.mouseButtons;
-    e.editor.gfxMouseX = e.mouseX;
-    e.editor.gfxMouseY = e.mouseY;
+    e.editor.gfxMouse = {e.mouseButtons, e.mouseX, e.mouseY};
 }
 
 // A changed widget value into `sliders` (a NaN copy that became a number
@@ -173,10 +169,10 @@ template <class Effect, class Layout> void RunWidgets(Effect& e, const Layout& l
 // and readouts; in mode 0 or 1, column `column` shows channel
 // layout.meters.columnChannel[mode][column].
 template <class Effect, class Layout> void DrawMeters(Effect& e, const Layout& layout, int mode) {
-    const int* channelOf = layout.meters.columnChannel[mode];
-    constexpr int kColumns = Effect::kEffectChannels;
+    const auto& columns = layout.meters;
+    const int* channelOf = columns.columnChannel[mode];
+    constexpr int kColumns = Layout::kColumns;
     auto& editor = e.editor;
-    const auto& meterLayout = e.meterLayout;
     const auto& meters = e.handOver.meters;
     const double rmsWeight = meters.rmsWeight;
     for (int c = 0; c < kColumns; ++c) {
@@ -192,28 +188,22 @@ template <class Effect, class Layout> void DrawMeters(Effect& e, const Layout& l
     e.colourA = 0.5;
     for (int column = 0; column < kColumns; ++column)
         e.DrawMeter(editor.meterTotalGain[channelOf[column]], editor.totalBar[column],
-                    meterLayout.meterColumnX[2 * column], meterLayout.meterExponent[2 * column]);
+                    columns.columnX[column], columns.meterTop);
     e.colourA = 1.0;
     for (int column = 0; column < kColumns; ++column)
         e.DrawMeter(editor.meterRmsGain[channelOf[column]], editor.rmsBar[column],
-                    meterLayout.meterColumnX[2 * column + 1],
-                    meterLayout.meterExponent[2 * column + 1]);
-    // A readout may be as wide as the narrowest spacing of the readout centres.
-    double columnWidth = std::numeric_limits<double>::infinity();
-    for (int column = 1; column < kColumns; ++column)
-        columnWidth =
-            std::min(columnWidth, std::fabs(double(meterLayout.readoutCentreX[column]) -
-                                            double(meterLayout.readoutCentreX[column - 1])));
+                    columns.columnX[column], columns.meterTop);
+    const double readoutWidth = columns.ReadoutWidth();
     for (int column = 0; column < kColumns; ++column)
         e.DrawReductionReadout(editor.meterTotalGain[channelOf[column]], editor.readout[column],
-                               meterLayout.readoutCentreX[column], columnWidth);
+                               columns.readoutCentreX[column], columns.meterTop, readoutWidth);
 }
 
 // The label of the mode (0 or 1) under the meters, then the build text.
 template <class Effect, class Layout>
 void DrawLabelAndBuildText(Effect& e, const Layout& layout, int mode) {
-    e.drawX = e.meterLayout.meterLeft + kModeLabelOffsetX;
-    e.drawY = e.meterLayout.meterTop + kModeLabelOffsetY;
+    e.drawX = layout.ModeLabelX();
+    e.drawY = layout.ModeLabelY();
     e.DrawImage(kModeLabelImage[mode], 0, 0, 0, 0);
 
     e.drawX = layout.buildTextX;
@@ -222,6 +212,23 @@ void DrawLabelAndBuildText(Effect& e, const Layout& layout, int mode) {
     e.colourA = 0.2;
     e.SetFont(1, layout.buildFontId, 12, 0);
     e.DrawString(e.env.buildTextId);
+}
+
+// One redraw of the editor, the whole of each effect's OnGfx: the widgets;
+// after a drag or a flip the settings recomputed and published once, however
+// many widgets changed, as a host write does; then the meters and the label
+// of the mode the toggle box's slider now holds (read through `sliders`, the
+// effect's SliderReader). A flip thus shows its mode in the same redraw.
+template <class Effect, class Layout, class Sliders>
+void RunEditor(Effect& e, const Layout& layout, const Sliders& sliders) {
+    RunWidgets(e, layout);
+    if (ScriptTrue(e.editor.parametersChanged)) {
+        e.UpdateParameters();
+        e.editor.parametersChanged = 0.0;
+    }
+    const int mode = ScriptTrue(sliders.OrDefault(layout.toggle.slider)) ? 1 : 0;
+    DrawMeters(e, layout, mode);
+    DrawLabelAndBuildText(e, layout, mode);
 }
 
 } // namespace tmx

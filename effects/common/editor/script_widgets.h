@@ -6,10 +6,10 @@
 // plain functions of effects/common/editor/widget_logic.h; here they are
 // drawn with the built-ins.
 //
-// The effect must derive from CSkarvelBuiltins<itself> and have:
-//   editor.gfxMouseButtons, editor.gfxMouseX, editor.gfxMouseY (this redraw's
-//   mouse) and editor.parametersChanged (EditorVariables), and
-//   meterLayout.meterTop.
+// The effect must derive from CSkarvelBuiltins<itself> and have
+// editor.gfxMouse (this redraw's mouse) and editor.parametersChanged
+// (EditorVariables). Where a widget stands comes from the caller, which reads
+// it from the layout table.
 //
 // Run only inside OnGfx (the draw context is valid there), on the editor's
 // thread. Text goes through two fixed work strings, overwritten on each use.
@@ -64,22 +64,22 @@ template <class Effect> class CScriptWidgets {
     }
 
     // A vertical gain-reduction bar hanging from meterTop + 41 at column x,
-    // for gain^exponent, with its hold line; current colour and alpha.
-    void DrawMeter(double gain, MeterState& state, double x, double exponent) {
+    // for gain^kMeterExponent, with its hold line; current colour and alpha.
+    void DrawMeter(double gain, MeterState& state, double x, double meterTop) {
         Effect& e = Self();
-        const double top = e.meterLayout.meterTop + kMeterBarOffset;
-        const double length = MeterBarLength(gain, exponent);
+        const double top = meterTop + kMeterBarOffset;
+        const double length = MeterBarLength(gain, kMeterExponent);
         e.FillRect(x, top + 1.0, kMeterBarWidth, length);
         HoldMeter(state, length);
         e.FillRect(x, top + 1.0 + state.heldLength, kMeterBarWidth, 1.0);
     }
 
     // The held reduction of a gain as white dB text, centred 5 pixels right of
-    // centreX at meterTop + 25.
-    void DrawReductionReadout(double gain, ReadoutState& state, double centreX,
+    // centreX at meterTop + 25, at most columnWidth wide.
+    void DrawReductionReadout(double gain, ReadoutState& state, double centreX, double meterTop,
                               double columnWidth) {
         Effect& e = Self();
-        const double y = e.meterLayout.meterTop + kReadoutOffset;
+        const double y = meterTop + kReadoutOffset;
         const double db = HoldReduction(state, gain);
         e.colourR = 1.0;
         e.colourG = 1.0;
@@ -125,10 +125,7 @@ template <class Effect> class CScriptWidgets {
 
   private:
     Effect& Self() { return static_cast<Effect&>(*this); }
-    WidgetMouse Mouse() {
-        const Effect& e = Self();
-        return {e.editor.gfxMouseButtons, e.editor.gfxMouseX, e.editor.gfxMouseY};
-    }
+    const WidgetMouse& Mouse() { return Self().editor.gfxMouse; }
 };
 
 } // namespace tmx

@@ -96,6 +96,7 @@ constexpr double kMeterBarWidth = 10.0;
 constexpr double kMeterBarHeight = 300.0; // longest drawn bar 299
 constexpr double kMeterHoldRedraws = 100.0;
 constexpr double kMeterFallPixels = 3.0;
+constexpr double kMeterExponent = 1.0; // every bar shows its gain as it is
 
 // Bar length in pixels for a gain factor raised to exponent: 0 when
 // gain^exponent >= 299/300, towards 299 as it falls to 0. A gain that gives

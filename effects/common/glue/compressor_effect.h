@@ -72,8 +72,9 @@ void BuildSharedSettings(const CompressorValues& d, DetectorSettings<Channels>& 
     detector.peakWeight = d.shape.peakWeight;
 }
 
-// Meter layout, set by OnInit from the effect's layout table, read by the
-// editor. Bars in the order total 1, RMS 1, total 2, RMS 2, ...
+// Meter layout, set by OnInit from the effect's layout table. Kept only
+// because the runtime exposes it as script variables: the editor draws from
+// the table. Bars in the order total 1, RMS 1, total 2, RMS 2, ...
 template <int Channels> struct MeterLayout {
     SharedDouble meterLeft, meterTop;
     SharedDouble meterExponent[2 * Channels];
@@ -87,8 +88,10 @@ template <int Channels>
 void LayOutMeters(MeterLayout<Channels>& layout, const MeterColumns<Channels>& columns) {
     layout.meterLeft = columns.meterLeft;
     layout.meterTop = columns.meterTop;
-    for (int bar = 0; bar < 2 * Channels; ++bar)
+    for (int bar = 0; bar < 2 * Channels; ++bar) {
+        layout.meterExponent[bar] = kMeterExponent;
         layout.meterColumnX[bar] = columns.columnX[bar / 2];
+    }
     for (int column = 0; column < Channels; ++column)
         layout.readoutCentreX[column] = columns.readoutCentreX[column];
 }
@@ -141,8 +144,6 @@ class CompressorEffect : public TSkarvel,
         rmsDecimation = kRmsDecimation;
         gateOpenInterval = env.sampleRate * 0.25;
         handOver.RequestStart(rmsDecimation, gateOpenInterval);
-        for (SharedDouble& exponent : meterLayout.meterExponent)
-            exponent = 1.0;
         LayOutMeters(meterLayout, Policy::kLayout.meters);
     }
 
@@ -220,14 +221,6 @@ class CompressorEffect : public TSkarvel,
     typename Policy::BlockState blockState;
 
   protected:
-    // The editor's step after its widgets: when a widget changed a value, the
-    // settings are recomputed and published once, however many changed.
-    void RecomputeAfterEdits() {
-        if (ScriptTrue(editor.parametersChanged)) {
-            UpdateParameters();
-            editor.parametersChanged = 0.0;
-        }
-    }
     // The sliders held safe, as the settings read them.
     SliderReader Sliders() const { return SliderReader(*this, tables); }
 

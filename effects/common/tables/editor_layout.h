@@ -7,9 +7,12 @@
 
 #include "effects/common/tables/slider_row.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 namespace tmx {
 
@@ -75,6 +78,14 @@ template <int Columns> struct MeterColumns {
     double columnX[Columns];
     double readoutCentreX[Columns];
     int columnChannel[2][Columns];
+
+    // How wide a readout may be: the narrowest spacing of the readout centres.
+    double ReadoutWidth() const {
+        double width = std::numeric_limits<double>::infinity();
+        for (int c = 1; c < Columns; ++c)
+            width = std::min(width, std::fabs(readoutCentreX[c] - readoutCentreX[c - 1]));
+        return width;
+    }
 };
 constexpr double kModeLabelOffsetX = 10.0;
 constexpr double kModeLabelOffsetY = 343.0;
@@ -86,7 +97,7 @@ template <int Faders, int Columns> struct EditorLayout {
     int width, height;       // the editor, and its background image
     FaderRow faders[Faders]; // in drawing order
     int fadersBeforeToggle;
-    ToggleBoxRow toggle;
+    ToggleBoxRow toggle; // its slider is the mode: meter column order and label image
     MeterColumns<Columns> meters;
     int32_t readoutFontId; // "Arial", 12
     int32_t buildFontId;   // "Arial", 12
