@@ -25,7 +25,6 @@ struct Settings {
     double channelLink = 0.0;
     double channelLinkComplement = 1.0;
     tmx::GainTableKey tableKey; // the zero key: a table of 1
-    double tableScale = 100.0;
 
     Settings(); // pass-through: table all 1, peak path only, unit gain
 };

@@ -33,7 +33,6 @@ struct Settings {
     double outputGain[kChannels];              // per channel, from its group
     double channelMode = 0.0;
     tmx::GainTableKey tableKey; // the zero key: a table of 1
-    double tableScale = 100.0;
 
     Settings(); // pass-through: table all 1, peak path only, unit gains
 };

@@ -47,9 +47,6 @@
 
 namespace tmx {
 
-// Gain table entries per unit of linear level.
-constexpr double kTableScale = 100.0;
-
 // Derived values both compressors have: the controls held safe and what the
 // compressor core makes of them.
 struct CompressorValues {
@@ -104,6 +101,13 @@ class CompressorEffect : public TSkarvel,
     static constexpr int Channels = Policy::kChannels;
     static constexpr int kEffectChannels = Channels;
     using Settings = typename Policy::Settings;
+    // The gain table's constants under the names the effect variables give
+    // them: the script-memory cell entry 0 would take (the table is held by
+    // gainTable, not in script memory), entries per unit of linear level,
+    // entries.
+    static constexpr int32_t tableBase = 1000;
+    static constexpr double tableScale = kTableScale;
+    static constexpr int32_t tableSize = Policy::kTableSize;
 
     explicit CompressorEffect(const CompressorTables& tablesIn)
         : tables(tablesIn),
@@ -114,8 +118,7 @@ class CompressorEffect : public TSkarvel,
         vendorVersion = 1002;
         numChannels = Channels;
         AddSliders(*this, tables.sliders, tables.sliderCount);
-        detectorPass = DetectorPass<Channels>(handOver.Active().detector,
-                                              gainTable.View(handOver.Active().tableScale));
+        detectorPass = DetectorPass<Channels>(handOver.Active().detector, gainTable.View());
     }
 
     void OnOpen() override {
@@ -169,7 +172,7 @@ class CompressorEffect : public TSkarvel,
             handOver.BeginBlock([this](Settings& set) { BuildSettings(set); });
         const Settings& active = handOver.Active();
         gainTable.Use(active.tableKey);
-        detectorPass = DetectorPass<Channels>(active.detector, gainTable.View(active.tableScale));
+        detectorPass = DetectorPass<Channels>(active.detector, gainTable.View());
         Policy::BeginBlock(blockState, active, requestsTaken);
         RunBlockHook(*this, env, handOver.block);
     }
@@ -258,7 +261,6 @@ class CompressorEffect : public TSkarvel,
         shared.controls = SafeControls(SharedControls(), CompressorControls());
         shared.shape = DeriveCompressor(shared.controls, env.sampleRate, rmsDecimation);
         BuildSharedSettings(shared, next.detector);
-        next.tableScale = kTableScale;
         Policy::BuildOwnSettings(Sliders(), shared, next);
     }
 
