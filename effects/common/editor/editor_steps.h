@@ -174,7 +174,7 @@ template <class Effect, class Layout> void RunWidgets(Effect& e, const Layout& l
 // layout.meters.columnChannel[mode][column].
 template <class Effect, class Layout> void DrawMeters(Effect& e, const Layout& layout, int mode) {
     const int* channelOf = layout.meters.columnChannel[mode];
-    constexpr int kColumns = Effect::kEffectChannels;
+    constexpr int kColumns = Effect::Channels;
     auto& editor = e.editor;
     const auto& meterLayout = e.meterLayout;
     const auto& meters = e.handOver.meters;
