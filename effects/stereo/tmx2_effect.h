@@ -39,6 +39,10 @@ struct Policy {
     static constexpr int kSliderSlots = tmx::SliderSlots(kSliderTable);
     static constexpr const auto& kSliders = kSliderTable;
     static constexpr const auto& kLayout = kEditorLayout;
+    // The editor's images by number: the background, the fader knob, then
+    // the mode label of either mode (the numbers editor_steps.h and
+    // script_widgets.h draw). The build embeds and copies the files of
+    // resources/tmx2 in this order, read from here (cmake/EditorImages.cmake).
     static constexpr const char* kImageNames[] = {"tmx2_gfx\\bg.png", "tmx2_gfx\\sliderknob.png",
                                                   "tmx2_gfx\\lr.png", "tmx2_gfx\\ms.png"};
     using Settings = tmx2::Settings;

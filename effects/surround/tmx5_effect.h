@@ -52,6 +52,10 @@ struct Policy {
     static constexpr int kSliderSlots = tmx::SliderSlots(kSliderTable);
     static constexpr const auto& kSliders = kSliderTable;
     static constexpr const auto& kLayout = kEditorLayout;
+    // The editor's images by number: the background, the fader knob, then
+    // the mode label of either mode (the numbers editor_steps.h and
+    // script_widgets.h draw). The build embeds and copies the files of
+    // resources/tmx5 in this order, read from here (cmake/EditorImages.cmake).
     static constexpr const char* kImageNames[] = {"tmx5_gfx\\bg.png", "tmx5_gfx\\sliderknob.png",
                                                   "tmx5_gfx\\sur1.png", "tmx5_gfx\\sur2.png"};
     using Settings = tmx5::Settings;

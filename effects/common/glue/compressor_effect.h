@@ -51,6 +51,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <iterator>
 #include <type_traits>
 
 namespace tmx {
@@ -123,6 +124,8 @@ template <class Policy> constexpr bool CheckPolicy() {
     static_assert(Policy::kSliderSlots == SliderSlots(Policy::kSliders),
                   "a sliderCopy slot for every slider number");
     static_assert(CoreControlsMarkedOnce(Policy::kSliders));
+    static_assert(std::size(Policy::kImageNames) == 4,
+                  "the background, the knob and the mode label of either mode");
     return true;
 }
 
