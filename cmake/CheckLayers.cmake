@@ -7,8 +7,12 @@
 #   runtime/dsp        only itself (the transforms)
 #   runtime            the platform layer, itself and the flat API headers of vst/
 #   binding            as the runtime, and itself
+#   effects/common/dsp    only itself: the compressor's numbers know no runtime
+#   effects/common/tables itself and the core's controls: plain data
+#   effects/common/editor as the runtime, and the tables
+#   effects/common/glue   as the runtime, and the compressor's numbers, the
+#                         tables and the editor
 #   effects            as the runtime; a plug-in's entry source also the entry point
-#   effects/common/dsp only itself: the compressor's numbers know no runtime
 set(flat_api
   vst/bitmaps.h vst/drawing.h vst/host_services.h vst/vest_api.h vst/vest_callbacks.h
   vst/vest_editor_api.h vst/vst2_abi.h)
@@ -62,11 +66,15 @@ check_layer(vst "vst" "^platform/;^vst/[a-z0-9_]+\\.h$;^gui/")
 check_layer(transforms "runtime/dsp" "^runtime/dsp/")
 check_layer(runtime "runtime" "^platform/;^runtime/;${flat_patterns}")
 check_layer(binding "binding" "^platform/;^runtime/;^binding/;${flat_patterns}")
-check_layer(effects "effects/common/glue;effects/common/editor;effects/surround;effects/stereo"
-  "^platform/;^runtime/;^effects/;${flat_patterns}")
+check_layer(dsp "effects/common/dsp" "^effects/common/dsp/")
+check_layer(tables "effects/common/tables" "^effects/common/tables/;^effects/common/dsp/compressor_controls\\.h$")
+check_layer(editor "effects/common/editor"
+  "^platform/;^runtime/;^effects/common/tables/;^effects/common/editor/;${flat_patterns}")
+check_layer(glue "effects/common/glue"
+  "^platform/;^runtime/;^effects/common/(dsp|tables|editor|glue)/;${flat_patterns}")
+check_layer(effects "effects/surround;effects/stereo" "^platform/;^runtime/;^effects/;${flat_patterns}")
 file(GLOB entry_sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/effects/*/*_plugin.cpp)
 check_files(plugin-entry "${entry_sources}" "^platform/;^runtime/;^effects/;^binding/entry_point\\.h$;${flat_patterns}")
-check_layer(dsp "effects/common/dsp" "^effects/common/dsp/")
 
 if(failures)
   list(JOIN failures "\n  " text)

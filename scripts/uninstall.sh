@@ -1,30 +1,53 @@
 #!/usr/bin/env bash
-# Removes what `cmake --install` put in place, wherever its prefix was: every
-# file listed in the build's install manifest, then each folder that held them
-# once it is empty (the image folders, .debug, and the plug-in folder itself if
-# nothing else is in it).
+# Undoes every `cmake --install` made from a build, whatever prefix or folder
+# each went to. Each install leaves the list of the files it placed in
+# <build>/install-manifests/ (cmake/InstallManifests.cmake); this removes every
+# file on every list, then each folder that held them once it is empty (the
+# image folders, .debug, and the plug-in folder itself if nothing else is in
+# it), then the lists. Without lists (a build installed before they were
+# kept) it reads CMake's own <build>/install_manifest.txt, which names the
+# files of the last install only.
 #   scripts/uninstall.sh [build-folder]     (default: build)
 set -euo pipefail
 build="${1:-build}"
-manifest="$build/install_manifest.txt"
-if [ ! -f "$manifest" ]; then
-  echo "uninstall: no $manifest (run cmake --install for that build first)" >&2
+lists=()
+if [ -d "$build/install-manifests" ]; then
+  for list in "$build"/install-manifests/*.txt; do
+    [ -f "$list" ] && lists+=("$list")
+  done
+fi
+# The last install's files are on one of the lists too.
+if ((${#lists[@]} == 0)) && [ -f "$build/install_manifest.txt" ]; then
+  lists+=("$build/install_manifest.txt")
+fi
+if ((${#lists[@]} == 0)); then
+  if [ -d "$build/install-manifests" ]; then
+    echo "uninstall: nothing installed from $build is left to remove"
+    exit 0
+  fi
+  echo "uninstall: no install of $build is recorded (run cmake --install for that build first)" >&2
   exit 1
 fi
 
 folders=()
-# (The manifest's last line has no newline.)
-while IFS= read -r file || [ -n "$file" ]; do
-  [ -n "$file" ] || continue
-  rm -f -- "$file"
-  folders+=("$(dirname -- "$file")")
-done <"$manifest"
+for list in "${lists[@]}"; do
+  count=0
+  # (CMake's own manifest has no newline after its last line.)
+  while IFS= read -r file || [ -n "$file" ]; do
+    [ -n "$file" ] || continue
+    rm -f -- "$file"
+    folders+=("$(dirname -- "$file")")
+    count=$((count + 1))
+  done <"$list"
+  # The plug-in folder is the shortest of the folders the list's files were in.
+  where="$(while IFS= read -r file || [ -n "$file" ]; do [ -n "$file" ] && dirname -- "$file"; done <"$list" |
+    awk '{ print length($0) "\t" $0 }' | sort -n | head -1 | cut -f2-)"
+  echo "uninstall: removed $count files from ${where:-?}"
+done
 
 # Deepest folders first, so an image folder goes before the folder holding it.
-if ((${#folders[@]})); then
-  printf '%s\n' "${folders[@]}" | sort -u | awk -F/ '{ print NF "\t" $0 }' | sort -rn | cut -f2- |
-    while IFS= read -r folder; do
-      rmdir -- "$folder" 2>/dev/null || true
-    done
-fi
-echo "uninstall: removed the files listed in $manifest"
+printf '%s\n' "${folders[@]}" | sort -u | awk -F/ '{ print NF "\t" $0 }' | sort -rn | cut -f2- |
+  while IFS= read -r folder; do
+    rmdir -- "$folder" 2>/dev/null || true
+  done
+rm -f -- "${lists[@]}" "$build/install_manifest.txt"

@@ -3,7 +3,7 @@
 // no runtime.
 #pragma once
 
-#include "effects/common/glue/slider_row.h"
+#include "effects/common/tables/slider_row.h"
 
 namespace tmx2 {
 
@@ -15,24 +15,26 @@ enum Slider {
     kRmsTime = 7, kChannelProcessing = 8, kChannelLink = 9, kOutput = 10,
 };
 
-// number, name, default, minimum, maximum, step, choices, core control; the
+// number, name, default, minimum, maximum, step, choices, the shared control
+// it feeds (a member of tmx::CompressorControls, or kNotShared); the
 // fader's unit, step and end. Release's fader stops short of the host's range
 // (a host value above 2000 ms shows at the fader's end and is kept); Knee's
 // reaches past it (a knee dragged above 20 dB is told to the host as 1).
-using tmx::CoreControl;
+using Shared = tmx::CompressorControls;
+using tmx::kNotShared;
 inline constexpr tmx::SliderRow kSliderTable[] = {
-    {kThreshold,         "Threshold",          0,   -40,    0,   1, nullptr, nullptr, CoreControl::kNone, "dB", 0.5},
-    {kAttack,            "Attack",             1,     0,  100,   1, nullptr, nullptr, CoreControl::kAttack, "ms", 0.5},
-    {kRelease,           "Release",            500,  20, 5000,   1, nullptr, nullptr, CoreControl::kRelease, "ms", 1,
+    {kThreshold,         "Threshold",          0,   -40,    0,   1, nullptr, nullptr, kNotShared, "dB", 0.5},
+    {kAttack,            "Attack",             1,     0,  100,   1, nullptr, nullptr, &Shared::attackMs, "ms", 0.5},
+    {kRelease,           "Release",            500,  20, 5000,   1, nullptr, nullptr, &Shared::releaseMs, "ms", 1,
      tmx::FaderStopsAt(2000)},
-    {kRatio,             "Ratio",              4,     1,   20,   1, nullptr, nullptr, CoreControl::kRatio, ":1", 0.5},
-    {kKnee,              "Knee",               0,     0,   20,   1, nullptr, nullptr, CoreControl::kKnee, "dB", 1,
+    {kRatio,             "Ratio",              4,     1,   20,   1, nullptr, nullptr, &Shared::ratio, ":1", 0.5},
+    {kKnee,              "Knee",               0,     0,   20,   1, nullptr, nullptr, &Shared::knee, "dB", 1,
      tmx::FaderReachesPastSliderTo(30)},
-    {kRmsPeakRatio,      "RMS/Peak Ratio",     0.5,   0,    1, 0.1, nullptr, nullptr, CoreControl::kRmsPeakRatio, "", 0.01},
-    {kRmsTime,           "RMS Time",           0,    -1,    1, 0.1, nullptr, nullptr, CoreControl::kRmsTime, "", 0.1},
+    {kRmsPeakRatio,      "RMS/Peak Ratio",     0.5,   0,    1, 0.1, nullptr, nullptr, &Shared::rmsPeakRatio, "", 0.01},
+    {kRmsTime,           "RMS Time",           0,    -1,    1, 0.1, nullptr, nullptr, &Shared::rmsTime, "", 0.1},
     {kChannelProcessing, "Channel Processing", 0,     0,    1,   1, "Stereo", "M/S"},
-    {kChannelLink,       "Channel Link",       0,     0,  100,  10, nullptr, nullptr, CoreControl::kNone, "%", 10},
-    {kOutput,            "Output",             0,   -20,   20,   1, nullptr, nullptr, CoreControl::kNone, "dB", 0.5},
+    {kChannelLink,       "Channel Link",       0,     0,  100,  10, nullptr, nullptr, kNotShared, "%", 10},
+    {kOutput,            "Output",             0,   -20,   20,   1, nullptr, nullptr, kNotShared, "dB", 0.5},
 };
 // clang-format on
 

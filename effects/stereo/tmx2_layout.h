@@ -4,7 +4,7 @@
 // layout CompressorEffect sets from it) and by the artwork generator (tools/artwork).
 #pragma once
 
-#include "effects/common/editor/editor_layout.h"
+#include "effects/common/tables/editor_layout.h"
 #include "effects/stereo/tmx2_controls.h"
 
 namespace tmx2 {

@@ -3,7 +3,7 @@
 // constants, no runtime.
 #pragma once
 
-#include "effects/common/glue/slider_row.h"
+#include "effects/common/tables/slider_row.h"
 
 namespace tmx5 {
 
@@ -19,29 +19,31 @@ enum Slider {
     kOutputLR = 14, kOutputC = 15, kOutputLFE = 16, kOutputLsRs = 17,
 };
 
-// number, name, default, minimum, maximum, step, choices, core control; the
+// number, name, default, minimum, maximum, step, choices, the shared control
+// it feeds (a member of tmx::CompressorControls, or kNotShared); the
 // fader's unit, step and end. Release's fader stops short of the host's range
 // (a host value above 2000 ms shows at the fader's end and is kept); Knee's
 // reaches past it (a knee dragged above 20 dB is told to the host as 1).
-using tmx::CoreControl;
+using Shared = tmx::CompressorControls;
+using tmx::kNotShared;
 inline constexpr tmx::SliderRow kSliderTable[] = {
-    {kThresholdLR,   "Threshold L/R",   0,   -40,    0,   1, nullptr, nullptr, CoreControl::kNone, "dB", 0.5},
-    {kThresholdC,    "Threshold C",     0,   -40,    0,   1, nullptr, nullptr, CoreControl::kNone, "dB", 0.5},
-    {kThresholdLFE,  "Threshold LFE",   0,   -40,    0,   1, nullptr, nullptr, CoreControl::kNone, "dB", 0.5},
-    {kThresholdLsRs, "Threshold Ls/Rs", 0,   -40,    0,   1, nullptr, nullptr, CoreControl::kNone, "dB", 0.5},
-    {kAttack,        "Attack",          1,     0,  100,   1, nullptr, nullptr, CoreControl::kAttack, "ms", 0.5},
-    {kRelease,       "Release",         500,  20, 5000,   1, nullptr, nullptr, CoreControl::kRelease, "ms", 1,
+    {kThresholdLR,   "Threshold L/R",   0,   -40,    0,   1, nullptr, nullptr, kNotShared, "dB", 0.5},
+    {kThresholdC,    "Threshold C",     0,   -40,    0,   1, nullptr, nullptr, kNotShared, "dB", 0.5},
+    {kThresholdLFE,  "Threshold LFE",   0,   -40,    0,   1, nullptr, nullptr, kNotShared, "dB", 0.5},
+    {kThresholdLsRs, "Threshold Ls/Rs", 0,   -40,    0,   1, nullptr, nullptr, kNotShared, "dB", 0.5},
+    {kAttack,        "Attack",          1,     0,  100,   1, nullptr, nullptr, &Shared::attackMs, "ms", 0.5},
+    {kRelease,       "Release",         500,  20, 5000,   1, nullptr, nullptr, &Shared::releaseMs, "ms", 1,
      tmx::FaderStopsAt(2000)},
-    {kRatio,         "Ratio",           4,     1,   20,   1, nullptr, nullptr, CoreControl::kRatio, ":1", 0.5},
-    {kKnee,          "Knee",            0,     0,   20,   1, nullptr, nullptr, CoreControl::kKnee, "dB", 1,
+    {kRatio,         "Ratio",           4,     1,   20,   1, nullptr, nullptr, &Shared::ratio, ":1", 0.5},
+    {kKnee,          "Knee",            0,     0,   20,   1, nullptr, nullptr, &Shared::knee, "dB", 1,
      tmx::FaderReachesPastSliderTo(30)},
-    {kRmsPeakRatio,  "RMS/Peak Ratio",  0.5,   0,    1, 0.1, nullptr, nullptr, CoreControl::kRmsPeakRatio, "", 0.01},
-    {kRmsTime,       "RMS Time",        0,    -1,    1, 0.1, nullptr, nullptr, CoreControl::kRmsTime, "", 0.1},
+    {kRmsPeakRatio,  "RMS/Peak Ratio",  0.5,   0,    1, 0.1, nullptr, nullptr, &Shared::rmsPeakRatio, "", 0.01},
+    {kRmsTime,       "RMS Time",        0,    -1,    1, 0.1, nullptr, nullptr, &Shared::rmsTime, "", 0.1},
     {kChannelMode,   "Channel Mode",    0,     0,    1,   1, "SMPTE ITU", "FILM"},
-    {kOutputLR,      "Output L/R",      0,   -20,   20,   1, nullptr, nullptr, CoreControl::kNone, "dB", 0.5},
-    {kOutputC,       "Output C",        0,   -20,   20,   1, nullptr, nullptr, CoreControl::kNone, "dB", 0.5},
-    {kOutputLFE,     "Output LFE",      0,   -20,   20,   1, nullptr, nullptr, CoreControl::kNone, "dB", 0.5},
-    {kOutputLsRs,    "Output Ls/Rs",    0,   -20,   20,   1, nullptr, nullptr, CoreControl::kNone, "dB", 0.5},
+    {kOutputLR,      "Output L/R",      0,   -20,   20,   1, nullptr, nullptr, kNotShared, "dB", 0.5},
+    {kOutputC,       "Output C",        0,   -20,   20,   1, nullptr, nullptr, kNotShared, "dB", 0.5},
+    {kOutputLFE,     "Output LFE",      0,   -20,   20,   1, nullptr, nullptr, kNotShared, "dB", 0.5},
+    {kOutputLsRs,    "Output Ls/Rs",    0,   -20,   20,   1, nullptr, nullptr, kNotShared, "dB", 0.5},
 };
 // clang-format on
 

@@ -4,7 +4,7 @@
 // CompressorEffect sets from it) and by the artwork generator (tools/artwork).
 #pragma once
 
-#include "effects/common/editor/editor_layout.h"
+#include "effects/common/tables/editor_layout.h"
 #include "effects/surround/tmx5_controls.h"
 
 namespace tmx5 {

@@ -4,7 +4,7 @@
 // view's mouse entries would set it, and is seen by the next redraw.
 #pragma once
 
-#include "effects/common/editor/editor_layout.h"
+#include "effects/common/tables/editor_layout.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/plugin_instance.h"
 #include "vst/offscreen_editor.h"

@@ -4,8 +4,8 @@
 // save of the effect could have made answer 0 and change nothing.
 #pragma once
 
-#include "effects/common/editor/editor_layout.h"
 #include "effects/common/glue/effect_hooks.h"
+#include "effects/common/tables/editor_layout.h"
 #include "tests/effects/plugin_host.h"
 
 #include <gtest/gtest.h>

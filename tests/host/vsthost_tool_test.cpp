@@ -1,4 +1,5 @@
 // The vsthost binary run as a user runs it, against the fake plug-in.
+#include "effects/common/dsp/simd_path.h"
 #include "planar_buffer.h"
 #include "run_vsthost.h"
 #include "scratch_folder.h"
@@ -128,6 +129,119 @@ TEST_F(VsthostTool, RefusesAChannelCountThatDiffersFromTheInputs) {
                   std::string::npos)
             << run.output;
         EXPECT_FALSE(std::filesystem::exists(File("out.wav")));
+    }
+}
+
+std::string Contents(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The output named as the input, by the same words or by another path to the
+// same file, is refused before anything is written: the input stays as it was.
+TEST_F(VsthostTool, RefusesToWriteOverItsInput) {
+    ASSERT_EQ(RunVsthost({"gen-signal", File("in.wav"), "--seconds", "0.1"}).exitCode, 0);
+    const std::string original = Contents(File("in.wav"));
+    std::filesystem::create_directory(dir / "sub");
+    std::filesystem::create_hard_link(dir / "in.wav", dir / "hard.wav");
+    std::filesystem::create_symlink(dir / "in.wav", dir / "soft.wav");
+    struct Case {
+        std::string output, folder;
+    };
+    const Case cases[] = {
+        {File("in.wav"), ""},     {(dir / "sub" / ".." / "in.wav").string(), ""},
+        {"in.wav", dir.string()}, {"./sub/../in.wav", dir.string()},
+        {File("hard.wav"), ""},   {File("soft.wav"), ""},
+    };
+    for (const Case& c : cases) {
+        const RunResult run =
+            RunVsthost({TMX_PLUGIN_PATH, "render", File("in.wav"), c.output}, c.folder);
+        EXPECT_EQ(run.exitCode, 1) << c.output << "\n" << run.output;
+        EXPECT_EQ(run.output, "vsthost: error: " + c.output +
+                                  " is the input file; the output needs a file of its own\n");
+        EXPECT_EQ(Contents(File("in.wav")), original) << c.output;
+    }
+}
+
+// A file cut short of what its header promises renders as far as it goes
+// (exit code 0: the output is whole for the input there is) and says so.
+TEST_F(VsthostTool, WarnsWhenTheInputEndsBeforeItsHeaderSays) {
+    const struct {
+        size_t cutBytes;
+        int framesLeft; // 4800 promised, 8 bytes a frame
+    } cases[] = {{0, 4800}, {8, 4799}, {6400, 4000}, {6403, 3999}, {38400, 0}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(RunVsthost({"gen-signal", File("in.wav"), "--seconds", "0.1"}).exitCode, 0);
+        const auto size = std::filesystem::file_size(File("in.wav"));
+        std::filesystem::resize_file(File("in.wav"), size - c.cutBytes);
+        const RunResult run =
+            RunVsthost({TMX_PLUGIN_PATH, "render", File("in.wav"), File("out.wav")});
+        ASSERT_EQ(run.exitCode, 0) << c.cutBytes << "\n" << run.output;
+        const std::string warning = "vsthost: warning: " + File("in.wav") +
+                                    " ends early: its header promises 4800 frames, the file "
+                                    "holds " +
+                                    std::to_string(c.framesLeft) + "; rendering those\n";
+        if (c.framesLeft < 4800) {
+            EXPECT_NE(run.output.find(warning), std::string::npos) << run.output;
+        } else {
+            EXPECT_EQ(run.output.find("warning"), std::string::npos) << run.output;
+        }
+        EXPECT_NE(run.output.find("rendered " + std::to_string(c.framesLeft) + " frames"),
+                  std::string::npos)
+            << run.output;
+        AudioFile out;
+        std::string error;
+        ASSERT_TRUE(ReadAudioFile(File("out.wav"), &out, &error)) << error;
+        EXPECT_EQ(out.audio.Frames(), c.framesLeft);
+    }
+}
+
+// TMX_SIMD_PATH in any letter case caps the detectors' path, and the tool says
+// which path they take; a value they do not know is named in a warning.
+TEST_F(VsthostTool, SaysWhichDetectorPathTheEnvironmentLeaves) {
+    const SimdPath widest = SupportedSimdPath(); // unset in this process
+    ASSERT_EQ(SimdPathCapSetting(), nullptr);
+    const auto narrower = [widest](SimdPath cap) {
+        return static_cast<int>(cap) < static_cast<int>(widest) ? cap : widest;
+    };
+    const struct {
+        const char* setting;
+        SimdPath path;
+        bool known;
+    } cases[] = {
+        {"sse2", SimdPath::kSse2, true},
+        {"SSE2", SimdPath::kSse2, true},
+        {"AVX2", narrower(SimdPath::kAvx2), true},
+        {"Avx2", narrower(SimdPath::kAvx2), true},
+        {"AVX-512", widest, true},
+        {"avx3", widest, false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(setenv("TMX_SIMD_PATH", c.setting, 1), 0);
+        const RunResult run = RunVsthost({TMX_PLUGIN_PATH, "bench", "--seconds", "0.02"});
+        unsetenv("TMX_SIMD_PATH");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find(std::string("detector path: ") + SimdPathName(c.path) +
+                                  " (TMX_SIMD_PATH=" + c.setting + ")\n"),
+                  std::string::npos)
+            << c.setting << "\n"
+            << run.output;
+        EXPECT_EQ(run.output.find("vsthost: warning: TMX_SIMD_PATH=" + std::string(c.setting) +
+                                  " is not a detector path") != std::string::npos,
+                  !c.known)
+            << c.setting << "\n"
+            << run.output;
+    }
+    // Unset, or set to nothing (as `TMX_SIMD_PATH= command` does): no cap, no word.
+    for (const char* setting : {static_cast<const char*>(nullptr), ""}) {
+        if (setting != nullptr) {
+            ASSERT_EQ(setenv("TMX_SIMD_PATH", setting, 1), 0);
+        }
+        const RunResult run = RunVsthost({TMX_PLUGIN_PATH, "bench", "--seconds", "0.02"});
+        unsetenv("TMX_SIMD_PATH");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output.find("detector path"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("warning"), std::string::npos) << run.output;
     }
 }
 

@@ -2,12 +2,26 @@
 # `cmake --install` into a scratch prefix: exactly the two plug-ins (stripped,
 # with a debug link), their image folders and their debug files land in
 # <prefix>/lib/vst, an installed plug-in renders the same samples as the
-# one in the build folder, and scripts/uninstall.sh takes all of it away again
-# while leaving a file of the user's in the plug-in folder alone.
+# one in the build folder, and scripts/uninstall.sh takes every install of the
+# build away again, whatever its prefix, while leaving a file of the user's in
+# a plug-in folder alone.
 set -euo pipefail
 build="$1" host="$2"
 prefix="$(mktemp -d)"
-trap 'rm -rf "$prefix"' EXIT
+# The build's lists of installs are set aside while the test installs and
+# uninstalls, and put back after, so a real install made from this build is
+# neither undone nor forgotten.
+lists="$build/install-manifests"
+saved="$(mktemp -d)"
+if [ -e "$lists" ]; then mv "$lists" "$saved/lists"; fi
+if [ -e "$build/install_manifest.txt" ]; then mv "$build/install_manifest.txt" "$saved/"; fi
+restore() {
+  rm -rf "$lists" "$build/install_manifest.txt"
+  if [ -e "$saved/lists" ]; then mv "$saved/lists" "$lists"; fi
+  if [ -e "$saved/install_manifest.txt" ]; then mv "$saved/install_manifest.txt" "$build/"; fi
+  rm -rf "$prefix" "$saved"
+}
+trap restore EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -35,23 +49,34 @@ for name in TMX-5 TMX-2; do
 done
 
 # Same output, sample for sample, from the installed and the built library.
+work="$prefix/work"
+mkdir "$work"
 for name in TMX-5:6 TMX-2:2; do
   channels="${name#*:}" name="${name%:*}"
-  "$host" gen-signal "$prefix/in.wav" --channels "$channels" --seconds 1 >/dev/null
-  "$host" "$vst/$name.so" render "$prefix/in.wav" "$prefix/installed.wav" --param 0=0.3 >/dev/null
-  "$host" "$build/plugins/$name.so" render "$prefix/in.wav" "$prefix/built.wav" --param 0=0.3 \
+  "$host" gen-signal "$work/in.wav" --channels "$channels" --seconds 1 >/dev/null
+  "$host" "$vst/$name.so" render "$work/in.wav" "$work/installed.wav" --param 0=0.3 >/dev/null
+  "$host" "$build/plugins/$name.so" render "$work/in.wav" "$work/built.wav" --param 0=0.3 \
     >/dev/null
-  cmp -s "$prefix/installed.wav" "$prefix/built.wav" || fail "$name renders differently installed"
+  cmp -s "$work/installed.wav" "$work/built.wav" || fail "$name renders differently installed"
 done
-# Uninstall: every installed file and the folders made for them go; a folder
-# still holding something of the user's stays.
+rm -r "$work"
+
+# Uninstall undoes every install made from the build, whatever its prefix:
+# the one above (made twice) and one each into a second and a third prefix.
+# Every installed file and the folders made for them go; a plug-in folder
+# still holding something of the user's (the second) stays.
 scripts="$(cd "$(dirname "$0")/../../scripts" && pwd)"
+cmake --install "$build" --prefix "$prefix" >/dev/null
 cmake --install "$build" --prefix "$prefix/second" >/dev/null
+cmake --install "$build" --prefix "$prefix/third" >/dev/null
 touch "$prefix/second/lib/vst/other.so"
-"$scripts/uninstall.sh" "$build" >/dev/null
-left="$(cd "$prefix/second" && find . | LC_ALL=C sort | tr '\n' ' ')"
-[ "$left" = ". ./lib ./lib/vst ./lib/vst/other.so " ] || fail "uninstall left: $left"
-rm "$prefix/second/lib/vst/other.so"
-"$scripts/uninstall.sh" "$build" >/dev/null
-[ ! -e "$prefix/second/lib/vst" ] || fail "uninstall left the empty plug-in folder"
+out="$("$scripts/uninstall.sh" "$build")"
+[ "$(grep -c '^uninstall: removed 12 files from ' <<<"$out")" = 3 ] || fail "uninstall said: $out"
+left="$(cd "$prefix" && find . | LC_ALL=C sort | tr '\n' ' ')"
+[ "$left" = ". ./lib ./second ./second/lib ./second/lib/vst ./second/lib/vst/other.so ./third ./third/lib " ] ||
+  fail "uninstall left: $left"
+# Nothing is left to undo; a second run says so.
+out="$("$scripts/uninstall.sh" "$build")" || fail "a second uninstall failed: $out"
+[ "$out" = "uninstall: nothing installed from $build is left to remove" ] ||
+  fail "a second uninstall said: $out"
 echo "install: ok"

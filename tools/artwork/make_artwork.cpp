@@ -9,7 +9,7 @@
 // the artwork lines up with the widgets by construction; the rest is the panel's own.
 // The output depends only on this file, the layout tables and the installed fonts (no clock, no
 // random seed).
-#include "effects/common/editor/editor_layout.h"
+#include "effects/common/tables/editor_layout.h"
 #include "effects/stereo/tmx2_layout.h"
 #include "effects/surround/tmx5_layout.h"
 

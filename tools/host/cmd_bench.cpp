@@ -5,6 +5,7 @@
 // into it). Each run renders the whole signal once; the instance keeps its
 // state from run to run. Prints each run and the median.
 #include "commands.h"
+#include "simd_path_note.h"
 #include "test_signal.h"
 #include "tool_session.h"
 
@@ -81,6 +82,7 @@ int RunBench(const std::string& pluginPath, const std::vector<std::string>& args
 
     auto plugin = OpenForTool(pluginPath, static_cast<double>(rate), static_cast<int>(block));
     if (!plugin) return 1;
+    ReportSimdPathCap();
     if (!ApplyParams(*plugin, line.params, &error)) return Fail(error);
     if (useDouble ? !plugin->CanDoubleReplacing() : !plugin->CanReplacing())
         return Fail(useDouble ? "plug-in has no processDoubleReplacing"

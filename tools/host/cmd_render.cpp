@@ -5,14 +5,20 @@
 // unless --remix: then file channels map to plug-in inputs in order, missing
 // inputs get silence and extra file channels are dropped. The output file has
 // one channel per plug-in output, 32-bit float, at the input's sample rate.
+// Writing over the input (the same file, by any path) is refused; an input cut
+// short of what its header promises is rendered as far as it goes, with a
+// warning.
 #include "commands.h"
 #include "level_meter.h"
+#include "simd_path_note.h"
 #include "tool_session.h"
 #include "wav_file.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace tmx::host {
 
@@ -62,6 +68,12 @@ void PrintLevels(const char* direction, const PlanarBuffer<double>& audio) {
     }
 }
 
+// Both exist and are one file (device and inode, or the system's file index).
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
+}
+
 } // namespace
 
 int RunRender(const std::string& pluginPath, const std::vector<std::string>& args) {
@@ -72,15 +84,24 @@ int RunRender(const std::string& pluginPath, const std::vector<std::string>& arg
     long block = 0;
     if (!line.Int("block", 1, 65536, 512, &block, &error)) return Fail(error);
     const bool useDouble = line.Has("double");
+    const std::string& inPath = line.positional[0];
+    const std::string& outPath = line.positional[1];
+    if (inPath == outPath || SameFile(inPath, outPath))
+        return Fail(outPath + " is the input file; the output needs a file of its own");
 
     AudioFile input;
-    if (!ReadAudioFile(line.positional[0], &input, &error)) return Fail(error);
+    if (!ReadAudioFile(inPath, &input, &error)) return Fail(error);
+    if (input.declaredFrames > input.audio.Frames())
+        Warn(inPath + " ends early: its header promises " + std::to_string(input.declaredFrames) +
+             " frames, the file holds " + std::to_string(input.audio.Frames()) +
+             "; rendering those");
     auto plugin = OpenForTool(pluginPath, input.sampleRate, static_cast<int>(block));
     if (!plugin) return 1;
+    ReportSimdPathCap();
     if (!ApplyParams(*plugin, line.params, &error)) return Fail(error);
     if (plugin->NumOutputs() <= 0) return Fail("plug-in has no outputs");
     if (input.audio.Channels() != plugin->NumInputs() && !line.Has("remix"))
-        return Fail(line.positional[0] + " has " + std::to_string(input.audio.Channels()) +
+        return Fail(inPath + " has " + std::to_string(input.audio.Channels()) +
                     " channel(s) but the plug-in takes " + std::to_string(plugin->NumInputs()) +
                     "; give --remix to pad with silence or drop the extra channels");
     if (useDouble ? !plugin->CanDoubleReplacing() : !plugin->CanReplacing())
@@ -93,7 +114,7 @@ int RunRender(const std::string& pluginPath, const std::vector<std::string>& arg
                   : RenderBlocks<float>(*plugin, input.audio, output, static_cast<int>(block));
     if (!rendered) return Fail("process call refused");
     plugin->Shutdown();
-    if (!WriteFloatWav(line.positional[1], output, input.sampleRate, &error)) return Fail(error);
+    if (!WriteFloatWav(outPath, output, input.sampleRate, &error)) return Fail(error);
 
     std::printf("rendered %d frames at %d Hz, block %ld, %s, %d in -> %d out\n",
                 input.audio.Frames(), input.sampleRate, block, useDouble ? "double" : "float",

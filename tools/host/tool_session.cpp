@@ -9,6 +9,10 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+void Warn(const std::string& message) {
+    std::fprintf(stderr, "vsthost: warning: %s\n", message.c_str());
+}
+
 std::unique_ptr<LoadedPlugin> OpenForTool(const std::string& path, double sampleRate,
                                           int blockSize) {
     LoadOptions options;

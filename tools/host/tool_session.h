@@ -14,6 +14,8 @@ namespace tmx::host {
 
 // Prints "vsthost: error: message" to stderr and answers exit code 1.
 int Fail(const std::string& message);
+// Prints "vsthost: warning: message" to stderr.
+void Warn(const std::string& message);
 
 // Loads and starts the plug-in; null (after printing why) on failure.
 std::unique_ptr<LoadedPlugin> OpenForTool(const std::string& path, double sampleRate,

@@ -3,6 +3,9 @@
 
 #include <sndfile.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace tmx::host {
@@ -28,6 +31,43 @@ void SetError(std::string* error, const std::string& message) {
     if (error != nullptr) *error = message;
 }
 
+uint32_t Le32(const unsigned char* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+// The frames a WAV's header promises: its data chunk's size over the fmt
+// chunk's block size. libsndfile shortens a cut file's length to what is
+// there, so the header is read here. -1 when it says nothing usable (no fmt
+// before data, or a streaming writer's "unknown" size).
+long long DeclaredWavFrames(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return -1;
+    long long frames = -1;
+    unsigned char head[12];
+    unsigned blockAlign = 0;
+    if (std::fread(head, 1, 12, file) == 12 && std::memcmp(head, "RIFF", 4) == 0 &&
+        std::memcmp(head + 8, "WAVE", 4) == 0) {
+        unsigned char chunk[8];
+        while (std::fread(chunk, 1, 8, file) == 8) {
+            const uint32_t size = Le32(chunk + 4);
+            if (std::memcmp(chunk, "data", 4) == 0) {
+                if (blockAlign > 0 && size != 0xffffffffu) frames = size / blockAlign;
+                break;
+            }
+            long skip = static_cast<long>(size) + static_cast<long>(size & 1);
+            if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
+                unsigned char fmt[16];
+                if (std::fread(fmt, 1, 16, file) != 16) break;
+                blockAlign = unsigned(fmt[12]) | (unsigned(fmt[13]) << 8);
+                skip -= 16;
+            }
+            if (std::fseek(file, skip, SEEK_CUR) != 0) break;
+        }
+    }
+    std::fclose(file);
+    return frames;
+}
+
 } // namespace
 
 bool ReadAudioFile(const std::string& path, AudioFile* file, std::string* error) {
@@ -51,6 +91,9 @@ bool ReadAudioFile(const std::string& path, AudioFile* file, std::string* error)
         return false;
     }
     file->sampleRate = info.samplerate;
+    const int type = info.format & SF_FORMAT_TYPEMASK;
+    file->declaredFrames =
+        type == SF_FORMAT_WAV || type == SF_FORMAT_WAVEX ? DeclaredWavFrames(path) : -1;
     file->audio.Resize(channels, static_cast<int>(got));
     for (int c = 0; c < channels; ++c) {
         double* channel = file->audio.Channel(c);

@@ -12,6 +12,9 @@ namespace tmx::host {
 struct AudioFile {
     int sampleRate = 0;
     PlanarBuffer<double> audio; // channels x frames, as stored in the file
+    // Frames a WAV header promises (its data chunk's size); -1 where no header
+    // says. More than audio.Frames() when the file was cut short.
+    long long declaredFrames = -1;
 };
 
 bool ReadAudioFile(const std::string& path, AudioFile* file, std::string* error);

@@ -82,6 +82,7 @@ bool ReadAudioFile(const std::string& path, AudioFile* file, std::string* error)
     uint32_t rate = 0;
     const unsigned char* data = nullptr;
     size_t dataSize = 0;
+    uint32_t declaredSize = 0xffffffffu; // a streaming writer's "unknown"
     size_t at = 12;
     while (at + 8 <= bytes.size()) {
         const unsigned char* chunk = bytes.data() + at;
@@ -97,6 +98,7 @@ bool ReadAudioFile(const std::string& path, AudioFile* file, std::string* error)
                 format = Le16(chunk + 8 + 24); // the sub-format's tag
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             data = chunk + 8;
+            declaredSize = static_cast<uint32_t>(size);
             dataSize = size < available ? size : available; // a cut file is read as it is
         }
         at = body + size + (size & 1);
@@ -116,6 +118,8 @@ bool ReadAudioFile(const std::string& path, AudioFile* file, std::string* error)
         return false;
     }
     file->sampleRate = static_cast<int>(rate);
+    file->declaredFrames =
+        declaredSize == 0xffffffffu ? -1 : static_cast<long long>(declaredSize / frameBytes);
     file->audio.Resize(channels, static_cast<int>(frames));
     for (int c = 0; c < channels; ++c) {
         double* channel = file->audio.Channel(c);

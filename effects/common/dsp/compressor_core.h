@@ -12,6 +12,8 @@
 // which is what keeps the detector's state finite.
 #pragma once
 
+#include "effects/common/dsp/compressor_controls.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -80,17 +82,7 @@ struct DetectorCoefficients {
     double rmsCoef = 1.0;          // RMS smoothing per RMS update
 };
 
-// Slider values that both compressors read, after SafeControls.
-struct CompressorControls {
-    double attackMs = 1.0;
-    double releaseMs = 500.0;
-    double ratio = 4.0;
-    double knee = 0.0;         // dB
-    double rmsPeakRatio = 0.5; // "RMS/Peak Ratio": weight of the peak path
-    double rmsTime = 0.0;      // "RMS Time", -1 .. 1
-};
-
-// What the sliders above turn into.
+// What CompressorControls turn into.
 struct CompressorShape {
     double slope = 0.0;        // 1 - 1 / ratio
     double rmsTimeShape = 0.0; // (rmsTime + 1) / 2

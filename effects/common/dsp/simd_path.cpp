@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <cstring>
 
 namespace tmx {
 
@@ -23,14 +22,20 @@ SimdPath Detect() {
     return SimdPath::kSse2;
 }
 
-// TMX_SIMD_PATH=sse2 or avx2 in the environment caps the path (for
-// benchmarks that compare the paths through a host).
+bool EqualIgnoringCase(const char* text, const char* lower) {
+    for (; *text != '\0' && *lower != '\0'; ++text, ++lower) {
+        const char c =
+            (*text >= 'A' && *text <= 'Z') ? static_cast<char>(*text - 'A' + 'a') : *text;
+        if (c != *lower) return false;
+    }
+    return *text == *lower;
+}
+
+// A cap from the environment narrows the path; an unknown one changes nothing.
 SimdPath Capped(SimdPath path) {
-    const char* cap = std::getenv("TMX_SIMD_PATH");
-    if (!cap) return path;
-    if (std::strcmp(cap, "sse2") == 0) return SimdPath::kSse2;
-    if (std::strcmp(cap, "avx2") == 0 && path == SimdPath::kAvx512) return SimdPath::kAvx2;
-    return path;
+    SimdPath cap = path;
+    if (!ParseSimdPathCap(SimdPathCapSetting(), &cap)) return path;
+    return static_cast<int>(cap) < static_cast<int>(path) ? cap : path;
 }
 
 } // namespace
@@ -53,6 +58,25 @@ bool ForceSimdPath(SimdPath path) {
 
 void UnforceSimdPath() {
     forced.store(kNotForced, std::memory_order_relaxed);
+}
+
+bool ParseSimdPathCap(const char* text, SimdPath* cap) {
+    if (text == nullptr) return false;
+    if (EqualIgnoringCase(text, "sse2")) {
+        *cap = SimdPath::kSse2;
+    } else if (EqualIgnoringCase(text, "avx2")) {
+        *cap = SimdPath::kAvx2;
+    } else if (EqualIgnoringCase(text, "avx-512") || EqualIgnoringCase(text, "avx512")) {
+        *cap = SimdPath::kAvx512;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+const char* SimdPathCapSetting() {
+    const char* setting = std::getenv("TMX_SIMD_PATH");
+    return setting != nullptr && *setting != '\0' ? setting : nullptr;
 }
 
 const char* SimdPathName(SimdPath path) {

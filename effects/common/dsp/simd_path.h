@@ -20,4 +20,11 @@ void UnforceSimdPath();
 // "SSE2", "AVX2" or "AVX-512".
 const char* SimdPathName(SimdPath path);
 
+// The cap the environment sets (TMX_SIMD_PATH, for benchmarks that compare
+// the paths through a host): "sse2", "avx2", "avx-512" or "avx512" in any
+// letter case. Answers false, leaving *cap alone, for any other text.
+bool ParseSimdPathCap(const char* text, SimdPath* cap);
+// TMX_SIMD_PATH as set, or null when it is not set or empty.
+const char* SimdPathCapSetting();
+
 } // namespace tmx

@@ -22,8 +22,8 @@
 // CScriptWidgets.
 #pragma once
 
-#include "effects/common/editor/editor_layout.h"
 #include "effects/common/editor/widget_logic.h"
+#include "effects/common/tables/editor_layout.h"
 #include "runtime/script_value.h"
 #include "runtime/shared_value.h"
 #include "vst/host_services.h"

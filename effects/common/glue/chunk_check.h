@@ -10,8 +10,8 @@
 // lock and runs on any thread, before the restore changes anything.
 #pragma once
 
-#include "effects/common/editor/editor_layout.h"
 #include "effects/common/glue/effect_hooks.h"
+#include "effects/common/tables/editor_layout.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -320,15 +320,7 @@ class CompressorEffect : public TSkarvel,
 
     // The controls both compressors have, as their sliders hold them.
     CompressorControls SharedControls() const {
-        const ControlSliders& number = tables.controls;
-        CompressorControls raw;
-        raw.attackMs = sliders[number.attack];
-        raw.releaseMs = sliders[number.release];
-        raw.ratio = sliders[number.ratio];
-        raw.knee = sliders[number.knee];
-        raw.rmsPeakRatio = sliders[number.rmsPeakRatio];
-        raw.rmsTime = sliders[number.rmsTime];
-        return raw;
+        return ReadSharedControls(tables.sliders, tables.sliderCount, sliders);
     }
 };
 

@@ -3,10 +3,10 @@
 // faces whose ids the effect's editor layout gives.
 #pragma once
 
-#include "effects/common/editor/editor_layout.h"
 #include "effects/common/editor/editor_steps.h"
 #include "effects/common/editor/script_widgets.h"
 #include "effects/common/glue/effect_hooks.h"
+#include "effects/common/tables/editor_layout.h"
 
 #include <cstddef>
 

@@ -8,7 +8,7 @@
 // saves or restores a chunk).
 #pragma once
 
-#include "effects/common/glue/slider_row.h"
+#include "effects/common/tables/slider_row.h"
 #include "runtime/shared_value.h"
 #include "runtime/skarvel.h"
 

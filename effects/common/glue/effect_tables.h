@@ -1,6 +1,6 @@
 // The constant tables an effect hands to CompressorEffect
-// (compressor_effect.h): its sliders, the numbers of the controls both
-// compressors have, the sliders its editor shows, its strings and images.
+// (compressor_effect.h): its sliders (with the controls both compressors
+// have), the sliders its editor shows, its strings and images.
 #pragma once
 
 #include "effects/common/dsp/compressor_core.h"
@@ -13,47 +13,37 @@
 
 namespace tmx {
 
-// The slider numbers of the controls both compressors have.
-struct ControlSliders {
-    int32_t attack, release, ratio, knee, rmsPeakRatio, rmsTime;
-};
-
-// The member of each core control, in the order of CoreControl.
-constexpr int32_t ControlSliders::*kCoreControlMember[] = {
-    nullptr,
-    &ControlSliders::attack,
-    &ControlSliders::release,
-    &ControlSliders::ratio,
-    &ControlSliders::knee,
-    &ControlSliders::rmsPeakRatio,
-    &ControlSliders::rmsTime,
-};
-
-// Every core control is marked on exactly one row of `rows`.
+// Every member of CompressorControls is fed by exactly one row of `rows`, and
+// that row's default is the member's own (the value SafeControls puts in place
+// of one that is not finite). The members are counted by size: all are doubles.
 template <size_t Count> constexpr bool CoreControlsMarkedOnce(const SliderRow (&rows)[Count]) {
-    int marks[std::size(kCoreControlMember)] = {};
-    for (const SliderRow& row : rows)
-        ++marks[static_cast<int>(row.core)];
-    for (size_t core = 1; core < std::size(kCoreControlMember); ++core)
-        if (marks[core] != 1) return false;
-    return true;
+    static_assert(sizeof(CompressorControls) % sizeof(double) == 0);
+    size_t fed = 0;
+    for (size_t i = 0; i < Count; ++i) {
+        const SharedControl feeds = rows[i].feeds;
+        if (feeds == kNotShared) continue;
+        if (rows[i].defaultValue != CompressorControls{}.*feeds) return false;
+        for (size_t j = 0; j < i; ++j)
+            if (rows[j].feeds == feeds) return false;
+        ++fed;
+    }
+    return fed == sizeof(CompressorControls) / sizeof(double);
 }
 
-// The slider of each core control, found by its mark.
-template <size_t Count>
-constexpr ControlSliders FindControlSliders(const SliderRow (&rows)[Count]) {
-    ControlSliders found{};
-    for (const SliderRow& row : rows)
-        if (row.core != CoreControl::kNone)
-            found.*kCoreControlMember[static_cast<int>(row.core)] = row.number;
-    return found;
+// The controls both compressors have as `sliders` (indexed by slider number)
+// hold them: each member from the slider of the row that feeds it.
+template <class Sliders>
+CompressorControls ReadSharedControls(const SliderRow* rows, size_t count, const Sliders& sliders) {
+    CompressorControls raw;
+    for (size_t i = 0; i < count; ++i)
+        if (rows[i].feeds != kNotShared) raw.*rows[i].feeds = sliders[rows[i].number];
+    return raw;
 }
 
 // An effect's constant tables, as CompressorEffect reads them.
 struct CompressorTables {
     const SliderRow* sliders;
     size_t sliderCount;
-    ControlSliders controls;
     const int* copiedSliders; // the sliders OnSlider copies into sliderCopy
     size_t copiedCount;
     const StringRow* strings;
@@ -93,22 +83,15 @@ class SliderReader {
     const CompressorTables& tables;
 };
 
-// The tables of an effect from its arrays: the core controls found by their
-// marks, the copied sliders those its editor shows.
+// The tables of an effect from its arrays: the copied sliders those its
+// editor shows.
 template <size_t SliderCount, size_t CopiedCount, size_t StringCount, size_t ImageCount>
 constexpr CompressorTables MakeTables(const SliderRow (&sliders)[SliderCount],
                                       const std::array<int, CopiedCount>& copiedSliders,
                                       const StringRow (&strings)[StringCount],
                                       const char* const (&imageNames)[ImageCount]) {
-    return {sliders,
-            SliderCount,
-            FindControlSliders(sliders),
-            copiedSliders.data(),
-            CopiedCount,
-            strings,
-            StringCount,
-            imageNames,
-            static_cast<int>(ImageCount)};
+    return {sliders, SliderCount, copiedSliders.data(), CopiedCount,
+            strings, StringCount, imageNames,           static_cast<int>(ImageCount)};
 }
 
 } // namespace tmx

@@ -2,18 +2,23 @@
 // and how the editor's fader for it reads. The effect defines its sliders from
 // its table (AddSliders, effect_hooks.h) in row order, so a row's position is
 // the host's parameter index; its editor layout (editor_layout.h) places the
-// widget of a row and takes everything else from it. Plain data, no runtime:
-// the layout tables and the artwork generator include it.
+// widget of a row and takes everything else from it. A row of a control both
+// compressors have names the member of CompressorControls it feeds, so that the
+// compressor core's controls are read in one pass over the table. Plain data,
+// no runtime: the layout tables and the artwork generator include it.
 #pragma once
+
+#include "effects/common/dsp/compressor_controls.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace tmx {
 
-// The controls of the compressor core both effects have (ControlSliders,
-// effect_tables.h, is found from these marks).
-enum class CoreControl { kNone, kAttack, kRelease, kRatio, kKnee, kRmsPeakRatio, kRmsTime };
+// The control of the compressor core a slider feeds, or kNotShared for a
+// control of the effect's own.
+using SharedControl = double CompressorControls::*;
+constexpr SharedControl kNotShared = nullptr;
 
 // Where a fader ends when not at its slider's maximum: short of it (the
 // fader's travel covers the useful part of a wide host range), or past it (the
@@ -40,7 +45,7 @@ struct SliderRow {
     double step;                   // quantisation of host-set values
     const char* choice0 = nullptr; // choice names, or null
     const char* choice1 = nullptr;
-    CoreControl core = CoreControl::kNone;
+    SharedControl feeds = kNotShared;
     // The fader: text after its value, its own quantisation, its end.
     const char* unit = "";
     double faderStep = 0.0;

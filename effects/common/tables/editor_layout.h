@@ -5,7 +5,7 @@
 // Plain data, no runtime: the generator includes it with the slider tables.
 #pragma once
 
-#include "effects/common/glue/slider_row.h"
+#include "effects/common/tables/slider_row.h"
 
 #include <array>
 #include <cstddef>
