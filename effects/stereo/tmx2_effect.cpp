@@ -10,30 +10,7 @@
 
 namespace tmx2 {
 
-namespace {
-
-const tmx::StringRow kStringTable[] = {
-    {10000, "Build 170206"}, {10001, "Courier New"}, {10002, "%.2f"},  {10014, "%.1f"},
-    {10015, "Arial"},        {10035, "Arial"},       {10036, "Arial"},
-};
-
-const char* const kImageNames[] = {"tmx2_gfx\\bg.png", "tmx2_gfx\\sliderknob.png",
-                                   "tmx2_gfx\\lr.png", "tmx2_gfx\\ms.png"};
-
-static_assert(tmx::CoreControlsMarkedOnce(kSliderTable));
-constexpr auto kShownSliders = kEditorLayout.ShownSliders();
-
-const tmx::CompressorTables kTables =
-    tmx::MakeTables(kSliderTable, kShownSliders, kStringTable, kImageNames);
-
-} // namespace
-
-Settings::Settings() {
-    for (double& inverse : detector.inverseThreshold)
-        inverse = 1.0;
-}
-
-TSkarvelEffect::TSkarvelEffect() : CompressorEffect(kTables) {
+TSkarvelEffect::TSkarvelEffect() {
     effectName = "Stereo Blended Bus Compactor";
     productString = "TMX-2 Stereo Blended Bus Compactor";
     programName = "TMX-2 Stereo Blended Bus Compactor";
@@ -67,14 +44,17 @@ void Policy::BeginBlock(BlockState& state, const Settings& active, uint32_t) {
 #endif
 }
 
-void TSkarvelEffect::OnSample() {
-    tmx::RestoreHostValues(env);
+TMX_FRAME_INLINE void Policy::Frame(tmx::DetectorBank<kChannels>& bank, const BlockState& state,
+                                    double* samples) {
 #if TMX_HAVE_SSE2
-    if (!Frame<tmx::Sse2Isa>(handOver.bank, blockState.framePass, samples))
-        FillingFrame<tmx::Sse2Isa>(handOver.bank, blockState.framePass, samples);
+    tmx2::Frame<tmx::Sse2Isa>(bank, state.framePass, samples);
 #else
-    ScalarFrame(handOver.bank, blockState.framePass, samples);
+    ScalarFrame(bank, state.framePass, samples);
 #endif
+}
+
+void TSkarvelEffect::OnSample() {
+    ProcessFrame();
 }
 
 } // namespace tmx2

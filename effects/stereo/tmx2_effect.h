@@ -17,17 +17,13 @@ namespace tmx2 {
 
 constexpr int32_t kTableSize = 1001;
 
-// One set that the audio thread reads: made whole by UpdateParameters.
-struct Settings {
-    tmx::DetectorSettings<kChannels> detector; // inverse thresholds 1
+// One set that the audio thread reads: made whole by UpdateParameters. The
+// detector's inverse thresholds stay 1: the threshold is in the table.
+struct Settings : tmx::CompressorSettings<kChannels> {
     double outputGain = 1.0;
     double channelProcessing = 0.0;
     double channelLink = 0.0;
     double channelLinkComplement = 1.0;
-    tmx::GainTableKey tableKey; // the zero key: a table of 1
-    double tableScale = 100.0;
-
-    Settings(); // pass-through: table all 1, peak path only, unit gain
 };
 
 // What the sample hook keeps from one block boundary to the next (audio
@@ -41,7 +37,14 @@ struct Policy {
     static constexpr int kChannels = tmx2::kChannels;
     static constexpr int32_t kTableSize = tmx2::kTableSize;
     static constexpr int kSliderSlots = tmx::SliderSlots(kSliderTable);
+    static constexpr const auto& kSliders = kSliderTable;
     static constexpr const auto& kLayout = kEditorLayout;
+    // The editor's images by number: the background, the fader knob, then
+    // the mode label of either mode (the numbers editor_steps.h and
+    // script_widgets.h draw). The build embeds and copies the files of
+    // resources/tmx2 in this order, read from here (cmake/EditorImages.cmake).
+    static constexpr const char* kImageNames[] = {"tmx2_gfx\\bg.png", "tmx2_gfx\\sliderknob.png",
+                                                  "tmx2_gfx\\lr.png", "tmx2_gfx\\ms.png"};
     using Settings = tmx2::Settings;
     using BlockState = tmx2::BlockState;
 
@@ -50,6 +53,9 @@ struct Policy {
     static void BuildOwnSettings(const tmx::SliderReader& slider,
                                  const tmx::CompressorValues& shared, Settings& next);
     static void BeginBlock(BlockState& state, const Settings& active, uint32_t requestsTaken);
+    // Defined in the effect's unit, where OnSample inlines it.
+    static TMX_FRAME_INLINE void Frame(tmx::DetectorBank<kChannels>& bank, const BlockState& state,
+                                       double* samples);
 };
 
 class TSkarvelEffect : public tmx::CompressorEffect<TSkarvelEffect, Policy> {

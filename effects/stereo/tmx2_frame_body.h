@@ -13,9 +13,9 @@ namespace {
 
 // Without `fill`, false where a gain table entry was missing, nothing
 // changed (see DetectLanes); FillingFrame then runs it computing the entries.
-template <class Isa, bool fill = false>
-TMX_FRAME_INLINE bool Frame(tmx::DetectorBank<kChannels>& bank, const FramePass& pass,
-                            double* samples) {
+template <class Isa, bool fill>
+TMX_FRAME_INLINE bool RunFrame(tmx::DetectorBank<kChannels>& bank, const FramePass& pass,
+                               double* samples) {
     using L = tmx::Lanes<Isa>;
     static_assert(L::W == kChannels, "both channels in one vector");
     const __m128d leftRight = _mm_loadu_pd(samples); // stored as one pair
@@ -52,7 +52,16 @@ TMX_FRAME_INLINE bool Frame(tmx::DetectorBank<kChannels>& bank, const FramePass&
 template <class Isa>
 TMX_COLD void FillingFrame(tmx::DetectorBank<kChannels>& bank, const FramePass& pass,
                            double* samples) {
-    Frame<Isa, true>(bank, pass, samples);
+    RunFrame<Isa, true>(bank, pass, samples);
+}
+
+// The frame that misses a table entry hands over to FillingFrame as its last
+// step, so that the common frame needs no stack of its own.
+template <class Isa>
+TMX_FRAME_INLINE void Frame(tmx::DetectorBank<kChannels>& bank, const FramePass& pass,
+                            double* samples) {
+    const bool done = RunFrame<Isa, false>(bank, pass, samples);
+    if (TMX_UNLIKELY(!done)) FillingFrame<Isa>(bank, pass, samples);
 }
 
 } // namespace

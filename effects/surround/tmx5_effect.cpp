@@ -11,32 +11,12 @@
 
 namespace tmx5 {
 
-namespace {
-
-const tmx::StringRow kStringTable[] = {
-    {10000, "Build 170206"}, {10001, "Courier New"}, {10002, "%.2f"},  {10014, "%.1f"},
-    {10015, "Arial"},        {10045, "Arial"},       {10046, "Arial"},
-};
-
-const char* const kImageNames[] = {"tmx5_gfx\\bg.png", "tmx5_gfx\\sliderknob.png",
-                                   "tmx5_gfx\\sur1.png", "tmx5_gfx\\sur2.png"};
-
-static_assert(tmx::CoreControlsMarkedOnce(kSliderTable));
-constexpr auto kShownSliders = kEditorLayout.ShownSliders();
-
-const tmx::CompressorTables kTables =
-    tmx::MakeTables(kSliderTable, kShownSliders, kStringTable, kImageNames);
-
-} // namespace
-
 Settings::Settings() {
-    for (int i = 0; i < kChannels; ++i) {
-        detector.inverseThreshold[i] = 1.0;
-        outputGain[i] = 1.0;
-    }
+    for (double& gain : outputGain)
+        gain = 1.0;
 }
 
-TSkarvelEffect::TSkarvelEffect() : CompressorEffect(kTables) {
+TSkarvelEffect::TSkarvelEffect() {
     effectName = "5.1 Blended Bus Compactor";
     productString = "TMX-5 5.1 Blended Bus Compactor";
     programName = "TMX-5 5.1 Blended Bus Compactor";
@@ -81,16 +61,20 @@ void Policy::BeginBlock(BlockState& state, const Settings& active, uint32_t) {
 #endif
 }
 
-void TSkarvelEffect::OnSample() {
-    tmx::RestoreHostValues(env);
+TMX_FRAME_INLINE void Policy::Frame(tmx::DetectorBank<kChannels>& bank, const BlockState& state,
+                                    double* samples) {
 #if TMX_HAVE_SSE2
-    if (blockState.wideFrame)
-        blockState.wideFrame(handOver.bank, blockState.framePass, samples);
+    if (state.wideFrame)
+        state.wideFrame(bank, state.framePass, samples);
     else
-        Frame<tmx::Sse2Isa>(handOver.bank, blockState.framePass, samples);
+        tmx5::Frame<tmx::Sse2Isa>(bank, state.framePass, samples);
 #else
-    ScalarFrame(handOver.bank, blockState.framePass, samples);
+    ScalarFrame(bank, state.framePass, samples);
 #endif
+}
+
+void TSkarvelEffect::OnSample() {
+    ProcessFrame();
 }
 
 } // namespace tmx5

@@ -27,15 +27,13 @@ constexpr int kThresholdSlider[kGroups] = {kThresholdLR, kThresholdC, kThreshold
                                            kThresholdLsRs};
 constexpr int kOutputSlider[kGroups] = {kOutputLR, kOutputC, kOutputLFE, kOutputLsRs};
 
-// One set that the audio thread reads: made whole by UpdateParameters.
-struct Settings {
-    tmx::DetectorSettings<kChannels> detector; // per channel, from its group
-    double outputGain[kChannels];              // per channel, from its group
+// One set that the audio thread reads: made whole by UpdateParameters. The
+// detector's inverse thresholds are per channel, from its group.
+struct Settings : tmx::CompressorSettings<kChannels> {
+    double outputGain[kChannels]; // per channel, from its group
     double channelMode = 0.0;
-    tmx::GainTableKey tableKey; // the zero key: a table of 1
-    double tableScale = 100.0;
 
-    Settings(); // pass-through: table all 1, peak path only, unit gains
+    Settings(); // pass-through: unit gains
 };
 
 // What the sample hook keeps from one block boundary to the next (audio
@@ -52,7 +50,14 @@ struct Policy {
     static constexpr int kChannels = tmx5::kChannels;
     static constexpr int32_t kTableSize = tmx5::kTableSize;
     static constexpr int kSliderSlots = tmx::SliderSlots(kSliderTable);
+    static constexpr const auto& kSliders = kSliderTable;
     static constexpr const auto& kLayout = kEditorLayout;
+    // The editor's images by number: the background, the fader knob, then
+    // the mode label of either mode (the numbers editor_steps.h and
+    // script_widgets.h draw). The build embeds and copies the files of
+    // resources/tmx5 in this order, read from here (cmake/EditorImages.cmake).
+    static constexpr const char* kImageNames[] = {"tmx5_gfx\\bg.png", "tmx5_gfx\\sliderknob.png",
+                                                  "tmx5_gfx\\sur1.png", "tmx5_gfx\\sur2.png"};
     using Settings = tmx5::Settings;
     using BlockState = tmx5::BlockState;
 
@@ -61,6 +66,10 @@ struct Policy {
     static void BuildOwnSettings(const tmx::SliderReader& slider,
                                  const tmx::CompressorValues& shared, Settings& next);
     static void BeginBlock(BlockState& state, const Settings& active, uint32_t requestsTaken);
+    // The frame of the widest instruction set in use; defined in the
+    // effect's unit, where OnSample inlines it.
+    static TMX_FRAME_INLINE void Frame(tmx::DetectorBank<kChannels>& bank, const BlockState& state,
+                                       double* samples);
 };
 
 class TSkarvelEffect : public tmx::CompressorEffect<TSkarvelEffect, Policy> {

@@ -301,7 +301,7 @@ void ExpectEveryWidgetToldAsItsSlider(EditorHost<Effect>& host, const Layout& la
 template <class Effect> void ExpectDrawnFromTheLayoutTableAlone(EditorHost<Effect>& host) {
     auto& meters = host.effect->handOver.meters;
     meters.rmsWeight = 0.5;
-    for (int c = 0; c < Effect::kEffectChannels; ++c) {
+    for (int c = 0; c < Effect::Channels; ++c) {
         meters.gainDivisor[c] = 1.5 + c;
         meters.rmsPart[c] = 1.0 + 0.25 * c;
     }

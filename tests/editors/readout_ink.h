@@ -22,7 +22,7 @@ struct InkSpan {
 template <class Effect> class ReadoutInk {
   public:
     using Host = EditorHost<Effect>;
-    static constexpr int kColumns = Effect::kEffectChannels;
+    static constexpr int kColumns = Effect::Channels;
 
     explicit ReadoutInk(int editorWidth) : width_(editorWidth) { Render(-1, 0.0, baseline_); }
 

@@ -59,6 +59,20 @@ TEST(GainTable, EntriesOfTheSurroundTable) {
     EXPECT_EQ(table.entries[39000], table.entries[38999]);
 }
 
+TEST(GainTable, ReadsAndEntriesAgreeOnTheLevel) {
+    // Entry j is computed for the level j * kTableStep and a read takes level *
+    // kTableScale as its entry number: a read at an entry's level gives the
+    // curve at that level, and a read between entries the curve to within the
+    // interpolation's error.
+    const GainTableKey key{0.75, 6.0, -6.0};
+    const GainTableStorage table = Table(39000, 4, 6);
+    EXPECT_EQ(GainTableEntryAt(1000, key), GainTableEntry(1000 * kTableStep, 0.75, 6.0, -6.0));
+    for (double level : {0.02, 0.3, 0.999, 1.0, 1.7, 10.0, 123.456, 389.0}) {
+        const double curve = GainTableEntry(level, key.slope, key.knee, key.kneeStart);
+        EXPECT_NEAR(LookupGain(level, 1.0, table.View()), curve, curve * 1e-3) << level;
+    }
+}
+
 TEST(GainTable, EntriesOfTheStereoTable) {
     // clang-format off
     const struct {
@@ -260,7 +274,7 @@ TEST(LazyGainTable, ReadsAsTheWholeTableBitForBitAndComputesOnlyWhatIsRead) {
         lazy.Use(key);
         for (double level : levels) {
             const double expected = LookupGain(level, 1.0, whole.View());
-            const double read = LookupGain(level, 1.0, lazy.View(100.0));
+            const double read = LookupGain(level, 1.0, lazy.View());
             EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << key.slope << " " << level;
         }
         // Only the entries read were computed; each holds its whole-table value.
@@ -281,7 +295,7 @@ TEST(LazyGainTable, EveryEntryComputedAtItsReadEqualsTheWholeTable) {
     lazy.Use(GainTableKey{0.5, 0.0, 0.0});
     lazy.Use(key);
     for (int32_t j = 1; j < 39000; ++j)
-        LookupGain(static_cast<double>(j) * 0.01 + 0.001, 1.0, lazy.View(100.0));
+        LookupGain(static_cast<double>(j) * 0.01 + 0.001, 1.0, lazy.View());
     for (int32_t j = 1; j <= 39000; ++j) {
         const double stored = lazy.Stored(j);
         ASSERT_EQ(std::memcmp(&whole.entries[static_cast<size_t>(j)], &stored, sizeof stored), 0)

@@ -227,7 +227,7 @@ TEST(Detector, LazyTableGivesTheWholeTablesStateBitForBit) {
             bool done = false;
 #if TMX_HAVE_SSE2
             if (stopAtMissing) {
-                const DetectorPass<6> pass(lazy.settings, table.View(100.0));
+                const DetectorPass<6> pass(lazy.settings, table.View());
                 using L = Lanes<Sse2Isa>;
                 L::V x[3], divisor[3];
                 for (int k = 0; k < 3; ++k)
@@ -240,7 +240,7 @@ TEST(Detector, LazyTableGivesTheWholeTablesStateBitForBit) {
                 }
             }
 #endif
-            if (!done) DetectSample(lazy.bank, lazy.settings, table.View(100.0));
+            if (!done) DetectSample(lazy.bank, lazy.settings, table.View());
             DetectSampleScalar(whole.bank, whole.settings, whole.table.View());
             ASSERT_EQ(std::memcmp(&lazy.bank, &whole.bank, sizeof lazy.bank), 0) << frame;
         }

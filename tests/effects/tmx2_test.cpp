@@ -184,7 +184,7 @@ TEST_F(Tmx2, StereoReducesTheLoudChannelOnly) {
     const size_t frames = 48000 * 3;
     std::vector<std::vector<double>> audio = {Square(frames, 1.0), Square(frames, 0.02)};
     host.Process(audio);
-    const tmx::GainTableView table = host.effect->gainTable.View(100.0);
+    const tmx::GainTableView table = host.effect->gainTable.View();
     const double divisor =
         0.5 * tmx::LookupGain(3.16, 1.0, table) + 0.5 * tmx::LookupGain(1.0, 1.0, table);
     // Held peak 3.16 (+10 dB): 30 dB over, 22.5 dB off; peak 1.0: 15 dB off.

@@ -247,7 +247,7 @@ TEST_F(Tmx5, LoudSignalIsReducedByTheTableAmountOnceSettled) {
     audio[0] = Square(frames, 1.0); // L 20 dB over its threshold
     host.Process(audio);
     // Divisor: half the RMS path (held peak x 3.16) and half the peak path.
-    const tmx::GainTableView table = host.effect->gainTable.View(100.0);
+    const tmx::GainTableView table = host.effect->gainTable.View();
     const double divisor =
         0.5 * tmx::LookupGain(3.16, 10.0, table) + 0.5 * tmx::LookupGain(1.0, 10.0, table);
     EXPECT_GT(Db(divisor), 15.0);
@@ -376,7 +376,7 @@ TEST_F(Tmx5, TheTableIsComputedWhereTheDetectorReadsItAndOnlyThere) {
     }
     EXPECT_GT(computed, 0);
     EXPECT_LT(computed, 100) << "a steady signal reads few entries";
-    EXPECT_NEAR(tmx::LookupGain(1.0, 1.0, e.gainTable.View(100.0)), 2.3714, 1e-4);
+    EXPECT_NEAR(tmx::LookupGain(1.0, 1.0, e.gainTable.View()), 2.3714, 1e-4);
 }
 
 // A slider may hold a value past its range (fuzz/corpus/tmx5_chunk/fault-output-1e30-db

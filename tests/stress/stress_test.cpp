@@ -198,7 +198,7 @@ TEST(TableOfTheSet, SeesATableOfAnotherKey) {
     const tmx::GainTableKey key{0.75, 6.0, -6.0}, other{0.5, 0.0, 0.0};
     table.Use(key);
     for (double level : {0.1, 1.0, 5.0})
-        tmx::LookupGain(level, 1.0, table.View(100.0));
+        tmx::LookupGain(level, 1.0, table.View());
     EXPECT_TRUE(TableOfTheSet(table, key));
     EXPECT_FALSE(TableOfTheSet(table, other));
 }

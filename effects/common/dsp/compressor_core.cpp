@@ -121,7 +121,7 @@ double GainTableEntry(double level, double slope, double knee, double kneeStart)
 }
 
 double GainTableEntryAt(int32_t j, const GainTableKey& key) {
-    return GainTableEntry(static_cast<double>(j) * 0.01, key.slope, key.knee, key.kneeStart);
+    return GainTableEntry(static_cast<double>(j) * kTableStep, key.slope, key.knee, key.kneeStart);
 }
 
 void BuildGainTable(double* entries, int32_t size, double slope, double knee, double kneeStart) {

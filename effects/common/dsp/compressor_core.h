@@ -114,7 +114,7 @@ CompressorShape DeriveCompressor(const CompressorControls& controls, double samp
 
 // ------------------------------------------------------------------ gain table
 
-// Entry for the linear level `level` (J * 0.01): the soft-knee divisor
+// Entry for the linear level `level` (J * kTableStep): the soft-knee divisor
 // 10^(o*o/(o+knee)*slope/20), o = dB above kneeStart (at least 1e-7). Always
 // in [1, kMaxDivisor] for slope >= 0 and knee >= 0.
 double GainTableEntry(double level, double slope, double knee, double kneeStart);
@@ -133,12 +133,20 @@ struct GainTableKey {
     bool operator!=(const GainTableKey& other) const { return !(*this == other); }
 };
 
-// Entry j of the table of `key`: GainTableEntry of the level j * 0.01. The
-// one function that computes entries, whether a whole table at once or one
-// entry at its first read, so that both give the same bits.
+// The table's resolution, the one place it is set: entries per unit of
+// linear level (what a read multiplies a level by), and the level between two
+// entries (what entry j is computed for, j * kTableStep). The step is the
+// correctly rounded 1 / kTableScale, so at 100 entries per unit it is the
+// double nearest 0.01.
+constexpr double kTableScale = 100.0;
+constexpr double kTableStep = 1.0 / kTableScale;
+
+// Entry j of the table of `key`: GainTableEntry of the level j * kTableStep.
+// The one function that computes entries, whether a whole table at once or
+// one entry at its first read, so that both give the same bits.
 double GainTableEntryAt(int32_t j, const GainTableKey& key);
 
-// Writes entries 0 .. size-1 for levels J * 0.01, then one guard entry at
+// Writes entries 0 .. size-1 for levels J * kTableStep, then one guard entry at
 // [size] equal to the last entry, so that the read just past the last entry
 // that LookupGain makes with weight 0 stays in the array and adds nothing.
 void BuildGainTable(double* entries, int32_t size, double slope, double knee, double kneeStart);
@@ -150,7 +158,6 @@ class LazyGainTable;
 // is at least 1).
 struct GainTableView {
     const double* entries = nullptr;
-    double scale = 100.0;          // entries per unit of linear level
     double lastIndex = 0;          // size - 1
     LazyGainTable* lazy = nullptr; // computes missing entries; null: all are there
 };
@@ -166,7 +173,7 @@ TMX_COLD void FillGainEntries(LazyGainTable* table, int32_t i);
 // table's key changed is computed here (the lane form is LookupLanes in
 // detector_lanes.h).
 inline double LookupGain(double level, double inverseThreshold, const GainTableView& table) {
-    double v = std::fabs(level) * inverseThreshold * table.scale;
+    double v = std::fabs(level) * inverseThreshold * kTableScale;
     if (v > table.lastIndex) v = table.lastIndex;
     int32_t i = 1;
     if (v > 1.0)
@@ -185,12 +192,11 @@ inline double LookupGain(double level, double inverseThreshold, const GainTableV
 struct GainTableStorage {
     std::vector<double> entries;
     int32_t size = 0;
-    double scale = 100.0;
 
     explicit GainTableStorage(int32_t entryCount)
         : entries(static_cast<size_t>(entryCount) + 1, 1.0), size(entryCount) {}
     GainTableView View() const {
-        return GainTableView{entries.data(), scale, static_cast<double>(size - 1), nullptr};
+        return GainTableView{entries.data(), static_cast<double>(size - 1), nullptr};
     }
 };
 
@@ -213,8 +219,8 @@ class LazyGainTable {
     // differs from the key in use, the entries computed since the last change
     // are cleared (a run of 64 entries at a time, only the runs touched).
     void Use(const GainTableKey& key);
-    GainTableView View(double scale) {
-        return GainTableView{entries.get(), scale, static_cast<double>(size - 1), this};
+    GainTableView View() {
+        return GainTableView{entries.get(), static_cast<double>(size - 1), this};
     }
     // Entries i and i + 1 (0 <= i < size), each computed when missing.
     void Fill(int32_t i);

@@ -126,12 +126,12 @@ template <int N> struct LanesPass {
         for (int i = 0; i < N; ++i)
             inverseThreshold[i] = set.inverseThreshold[i];
         for (int i = 0; i < kLanes; ++i) {
-            const double reach = inverseThreshold[i] * table.scale * kRmsHoldBoost;
+            const double reach = inverseThreshold[i] * kTableScale * kRmsHoldBoost;
             tinyLevel[i] = reach >= 0.0 && reach < 0x1p1000 ? 0x1p-1022 : 0.0;
         }
         entries = table.entries;
         lazy = table.lazy;
-        scale = table.scale;
+        scale = kTableScale;
         lastIndex = table.lastIndex;
         rmsCoef = k.rmsCoef;
         rmsWeight = set.rmsWeight;

@@ -1,19 +1,24 @@
 // The effect class both compressors are built on: the members they share and
 // the hooks whose bodies are the same for both (OnOpen, OnInit, OnSlider,
 // UpdateParameters, OnBlock's hand-over step, OnSerialize, and LoadChunk's
-// check of the chunk, chunk_check.h). Each effect
-// derives from CompressorEffect<itself, its policy> and passes its tables to
-// the constructor. The policy is a small type of static members through which
-// this class reaches what differs between the effects:
+// check of the chunk, chunk_check.h), the effect's constant tables, and the
+// body of OnSample. Each effect derives from CompressorEffect<itself, its
+// policy>. The policy is a small type of static members through which this
+// class reaches what differs between the effects; the class checks each one
+// (CheckPolicy below), so that an effect missing one does not compile:
 //   kChannels, kTableSize, kSliderSlots    sizes (from the effect's tables)
-//   kLayout                                the editor layout table
-//   Settings, BlockState                   the set the audio thread receives,
-//                                          the effect's own block state
+//   kSliders, kLayout, kImageNames         the slider table, the editor layout
+//                                          table, the editor's image files
+//   Settings, BlockState                   the set the audio thread receives
+//                                          (a CompressorSettings), the
+//                                          effect's own block state
 //   BuildOwnSettings(SliderReader, const CompressorValues&, Settings&)
 //                                          thresholds, gains, routing and the
 //                                          table key; after the shared part
 //   BeginBlock(BlockState&, const Settings&, uint32_t requestsTaken)
 //                                          OnBlock, after the pick-up
+//   Frame(DetectorBank&, const BlockState&, double* samples)
+//                                          one frame of the sample variables
 //
 // The parameter path has one record per stage: the sliders (script
 // variables), the values the compressor core derives from them
@@ -34,6 +39,8 @@
 #include "effects/common/editor/script_widgets.h"
 #include "effects/common/glue/chunk_check.h"
 #include "effects/common/glue/compressor_handover.h"
+#include "effects/common/glue/compressor_settings.h"
+#include "effects/common/glue/editor_strings.h"
 #include "effects/common/glue/effect_hooks.h"
 #include "effects/common/glue/effect_tables.h"
 #include "runtime/builtins.h"
@@ -44,11 +51,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <iterator>
+#include <type_traits>
 
 namespace tmx {
-
-// Gain table entries per unit of linear level.
-constexpr double kTableScale = 100.0;
 
 // Derived values both compressors have: the controls held safe and what the
 // compressor core makes of them.
@@ -96,29 +102,73 @@ void LayOutMeters(MeterLayout<Channels>& layout, const MeterColumns<Channels>& c
         layout.readoutCentreX[column] = columns.readoutCentreX[column];
 }
 
+// What CompressorEffect requires of an effect's policy (see the list above),
+// as the compiler's answer rather than an error deep inside the class.
+template <class Policy> constexpr bool CheckPolicy() {
+    constexpr int N = Policy::kChannels;
+    using Settings = typename Policy::Settings;
+    using BlockState = typename Policy::BlockState;
+    static_assert(N > 0 && Policy::kTableSize >= 2, "channels, and a table of two entries or more");
+    static_assert(std::is_base_of_v<CompressorSettings<N>, Settings>,
+                  "Settings holds the detector's settings and the table key");
+    static_assert(std::is_default_constructible_v<Settings> && std::is_copy_assignable_v<Settings>,
+                  "Settings starts as a pass-through set and is copied whole");
+    static_assert(std::is_same_v<decltype(&Policy::BuildOwnSettings),
+                                 void (*)(const SliderReader&, const CompressorValues&, Settings&)>,
+                  "BuildOwnSettings(slider reader, shared values, settings)");
+    static_assert(std::is_same_v<decltype(&Policy::BeginBlock),
+                                 void (*)(BlockState&, const Settings&, uint32_t)>,
+                  "BeginBlock(block state, active settings, requests taken)");
+    static_assert(std::is_same_v<decltype(&Policy::Frame),
+                                 void (*)(DetectorBank<N>&, const BlockState&, double* samples)>,
+                  "Frame(detector bank, block state, sample variables)");
+    static_assert(std::remove_reference_t<decltype(Policy::kLayout)>::kColumns == N,
+                  "one meter column per channel");
+    static_assert(Policy::kSliderSlots == SliderSlots(Policy::kSliders),
+                  "a sliderCopy slot for every slider number");
+    static_assert(CoreControlsMarkedOnce(Policy::kSliders));
+    static_assert(std::size(Policy::kImageNames) == 4,
+                  "the background, the knob and the mode label of either mode");
+    return true;
+}
+
 template <class Effect, class Policy>
 class CompressorEffect : public TSkarvel,
                          public CSkarvelBuiltins<Effect>,
                          public CScriptWidgets<Effect> {
-    const CompressorTables& tables;
+    static_assert(CheckPolicy<Policy>());
+
+    // The effect's constant tables, from its policy: the sliders its editor
+    // shows are those OnSlider copies; the strings are the editors'.
+    static constexpr auto kShownSliders = Policy::kLayout.ShownSliders();
+    static constexpr EditorStringTable kStrings = EditorStrings(Policy::kLayout);
+    static_assert(kStrings.RisingIds(), "strings are registered in rising id order");
+    static constexpr CompressorTables kTables =
+        MakeTables(Policy::kSliders, kShownSliders, kStrings.rows, Policy::kImageNames);
+
+    static constexpr const CompressorTables& tables = kTables;
     const ChunkBounds chunkBounds; // what a chunk this effect saved can hold
 
   public:
     static constexpr int Channels = Policy::kChannels;
-    static constexpr int kEffectChannels = Channels;
     using Settings = typename Policy::Settings;
+    // The gain table's constants under the names the effect variables give
+    // them: the script-memory cell entry 0 would take (the table is held by
+    // gainTable, not in script memory), entries per unit of linear level,
+    // entries.
+    static constexpr int32_t tableBase = 1000;
+    static constexpr double tableScale = kTableScale;
+    static constexpr int32_t tableSize = Policy::kTableSize;
 
-    explicit CompressorEffect(const CompressorTables& tablesIn)
-        : tables(tablesIn),
-          chunkBounds(MakeChunkBounds(tables.sliders, tables.sliderCount, Policy::kLayout.faders,
+    CompressorEffect()
+        : chunkBounds(MakeChunkBounds(tables.sliders, tables.sliderCount, Policy::kLayout.faders,
                                       Policy::kLayout.kFaders)),
           handOver(Settings()) {
         vendorString = "Quarry Lights";
         vendorVersion = 1002;
         numChannels = Channels;
         AddSliders(*this, tables.sliders, tables.sliderCount);
-        detectorPass = DetectorPass<Channels>(handOver.Active().detector,
-                                              gainTable.View(handOver.Active().tableScale));
+        detectorPass = DetectorPass<Channels>(handOver.Active().detector, gainTable.View());
     }
 
     void OnOpen() override {
@@ -170,12 +220,19 @@ class CompressorEffect : public TSkarvel,
             handOver.BeginBlock([this](Settings& set) { BuildSettings(set); });
         const Settings& active = handOver.Active();
         gainTable.Use(active.tableKey);
-        detectorPass = DetectorPass<Channels>(active.detector, gainTable.View(active.tableScale));
+        detectorPass = DetectorPass<Channels>(active.detector, gainTable.View());
         Policy::BeginBlock(blockState, active, requestsTaken);
         RunBlockHook(*this, env, handOver.block);
     }
 
     void OnSerialize() override { RunSerializeHook(*this, serializeIndex); }
+
+    // OnSample's body: the host values restored, then the effect's frame over
+    // the sample variables.
+    TMX_FRAME_INLINE void ProcessFrame() {
+        RestoreHostValues(env);
+        Policy::Frame(handOver.bank, blockState, samples);
+    }
 
     // A chunk that no save of this effect could have made is refused before
     // anything changes: the answer is 0 and every slider keeps its value.
@@ -251,7 +308,6 @@ class CompressorEffect : public TSkarvel,
         shared.controls = SafeControls(SharedControls(), CompressorControls());
         shared.shape = DeriveCompressor(shared.controls, env.sampleRate, rmsDecimation);
         BuildSharedSettings(shared, next.detector);
-        next.tableScale = kTableScale;
         Policy::BuildOwnSettings(Sliders(), shared, next);
     }
 
