@@ -38,8 +38,8 @@ template <int N> struct MeterSnapshot {
     SharedDouble rmsWeight;
 };
 
-// Settings is a set that the writers fill whole; it has a member `detector`
-// of type DetectorSettings<N>.
+// Settings is a set that the writers fill whole, a CompressorSettings<N>
+// (compressor_settings.h) with the effect's own values.
 template <int N, class Settings> class CompressorHandOver {
   public:
     explicit CompressorHandOver(const Settings& initial)
