@@ -4,6 +4,7 @@
 // test drives the idle calls itself, so a press and its release can both
 // arrive between two of them. Skipped when no window can be made.
 #include "effects/stereo/tmx2_effect.h"
+#include "tests/editors/flick_cases.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/plugin_instance.h"
 
@@ -201,22 +202,7 @@ TEST_F(Tmx2Win32Window, AFastDragEndsWhereTheSlowDragEnds) {
     const float slow = Threshold();
     EXPECT_EQ(ThresholdDisplay(), "-15.00");
 
-    struct Flick {
-        const char* what;
-        int moves;   // evenly spaced from kStartX to kEndX
-        int gapMs;   // between two moves
-        int liftMs;  // from the last move to the release
-        bool idling; // the host idles during the flick
-    };
-    const Flick flicks[] = {
-        {"every move and the release between two idle calls", 13, 0, 0, false},
-        {"one jump and the release between two idle calls", 1, 0, 0, false},
-        {"moves inside one redraw interval, released 2 ms later", 5, 3, 2, true},
-        {"moves over several redraws, released 3 ms later", 13, 9, 3, true},
-        {"moves over several redraws, released at once", 13, 12, 0, true},
-        {"moves over several redraws, released 15 ms later", 26, 5, 15, true},
-    };
-    for (const Flick& flick : flicks) {
+    for (const tmxtest::Flick& flick : tmxtest::kFlicks) {
         pressOnTheKnobAtZero();
         DWORD nextIdle = GetTickCount();
         auto spend = [&](int ms) {

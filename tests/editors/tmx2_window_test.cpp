@@ -3,6 +3,7 @@
 // the M/S toggle box, and the parameters are read back through the plug-in's
 // entry points. The widgets see the mouse once per redraw (30 a second, paced
 // by the plug-in's idle), so every step lets a few redraws pass.
+#include "tests/editors/flick_cases.h"
 #include "tests/host/run_vsthost.h"
 #include "tests/support/plugin_window_test.h"
 
@@ -148,22 +149,7 @@ TEST_F(Tmx2Window, AFastDragEndsWhereTheSlowDragEnds) {
     const float slow = plugin->GetParameter(kThresholdIndex);
     EXPECT_EQ(Display(kThresholdIndex), "-15.00");
 
-    struct Flick {
-        const char* what;
-        int moves;   // evenly spaced from kStartX to kEndX
-        int gapMs;   // between two moves
-        int liftMs;  // from the last move to the release
-        bool idling; // the host idles during the flick
-    };
-    const Flick flicks[] = {
-        {"every move and the release between two idle calls", 13, 0, 0, false},
-        {"one jump and the release between two idle calls", 1, 0, 0, false},
-        {"moves inside one redraw interval, released 2 ms later", 5, 3, 2, true},
-        {"moves over several redraws, released 3 ms later", 13, 9, 3, true},
-        {"moves over several redraws, released at once", 13, 12, 0, true},
-        {"moves over several redraws, released 15 ms later", 26, 5, 15, true},
-    };
-    for (const Flick& flick : flicks) {
+    for (const tmxtest::Flick& flick : tmxtest::kFlicks) {
         pressOnTheKnobAtZero();
         auto nextIdle = Clock::now();
         auto spend = [&](int ms) {
