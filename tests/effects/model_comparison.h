@@ -4,6 +4,7 @@
 // blocks.
 #pragma once
 
+#include "tests/effects/block_write.h"
 #include "tests/effects/plain_compressor.h"
 #include "tests/effects/plugin_host.h"
 
@@ -14,13 +15,7 @@
 
 namespace modelcheck {
 
-// A parameter write (normalised value) before block `block` (-1: before the
-// first).
-struct Write {
-    int block;
-    int index;
-    float value;
-};
+using Write = tmxtest::BlockWrite;
 
 struct Case {
     const char* name;

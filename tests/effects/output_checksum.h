@@ -4,6 +4,7 @@
 #pragma once
 
 #include "effects/common/dsp/simd_path.h"
+#include "tests/effects/block_write.h"
 #include "tests/effects/plugin_host.h"
 
 #include <cinttypes>
@@ -103,12 +104,7 @@ inline std::vector<int> BlockSizes() {
     return {512, 37, 0, 1, 256, 1000, 64, 3};
 }
 
-// A parameter write before block `block` (-1: before the first).
-struct Write {
-    int block;
-    int index;
-    float value;
-};
+using Write = tmxtest::BlockWrite;
 
 // One rendering: parameter writes, the path, and the checksum recorded.
 struct Case {
