@@ -17,6 +17,11 @@ struct DrawContextState {
     CFontDesc* font = nullptr; // the current font, owned
     CPoint pen;
     CRect clip;
+
+    // All of the target; empty without one.
+    CRect targetBounds() const;
+    // Sets clip to sorted (sides in order) within the target.
+    void clipTo(const CRect& sorted);
 };
 
 } // namespace VSTGUI

@@ -450,7 +450,7 @@ CDrawContext::CDrawContext(backend::Image* target) : impl(new (std::nothrow) Imp
     if (!impl->font || !target) return;
     impl->family = backend::familyCache().get(impl->font->getName());
     impl->target = target;
-    impl->clip = CRect(0, 0, target->width, target->height);
+    impl->clip = impl->targetBounds();
     if (!impl->context()) impl->target = nullptr;
 }
 
@@ -618,25 +618,14 @@ void CDrawContext::drawPoint(const CPoint& point, const CColor& color) {
     g->SetSmoothingMode(mode);
 }
 
-CColor CDrawContext::getPoint(const CPoint& point) {
-    CColor color = kTransparentCColor;
-    if (!isValid() || !(std::fabs(point.x) < 1e9 && std::fabs(point.y) < 1e9)) return color;
+void CDrawContext::flushDrawing() {
     if (impl->graphics) impl->graphics->Flush(Gdiplus::FlushIntentionSync);
-    backend::readPixel(impl->target, static_cast<int>(std::floor(point.x)),
-                       static_cast<int>(std::floor(point.y)), color);
-    return color;
 }
 
 void CDrawContext::setClipRect(const CRect& rect) {
     if (!isValid()) return;
-    CRect r = normalized(rect).intersected(CRect(0, 0, impl->target->width, impl->target->height));
-    if (r.isEmpty()) r = CRect(); // draws nothing until the next clip
-    impl->clip = r;
+    impl->clipTo(normalized(rect));
     impl->applyClip();
-}
-
-void CDrawContext::resetClipRect() {
-    if (isValid()) setClipRect(CRect(0, 0, impl->target->width, impl->target->height));
 }
 
 void CDrawContext::drawImage(const backend::Image* image, const CRect& dest, const CPoint& source,
