@@ -272,8 +272,6 @@ std::string matchedFontFamily(const char* face, int32_t style) {
 
 namespace {
 
-constexpr CCoord kDefaultFontSize = 12;
-constexpr CCoord kMaxFontSize = 2048;
 constexpr double kPi = 3.14159265358979323846;
 
 bool finite(const CRect& r) {
@@ -359,7 +357,7 @@ struct CDrawContext::Impl : DrawContextState {
 
 CDrawContext::CDrawContext(backend::Image* target) : impl(new (std::nothrow) Impl), state(impl) {
     if (!impl) return;
-    impl->font = new (std::nothrow) CFontDesc("Arial", kDefaultFontSize, kNormalFace);
+    impl->font = new (std::nothrow) CFontDesc("Arial", Impl::kDefaultFontSize, kNormalFace);
     impl->smoothText = cairo_font_options_create();
     impl->plainText = cairo_font_options_create();
     // Unhinted advances keep text widths proportional to the size. Outlines
@@ -400,12 +398,7 @@ void CDrawContext::setDrawMode(int32_t mode) {
 }
 void CDrawContext::setFont(const CFontDesc* font, CCoord size, int32_t style) {
     if (!isValid() || !font) return;
-    CCoord pixels = size > 0 ? size : font->getSize() > 0 ? font->getSize() : impl->font->getSize();
-    pixels = std::min(pixels, kMaxFontSize);
-    const int32_t styleBits = style != -1 ? style : font->getStyle();
-    impl->font->setName(font->getName());
-    impl->font->setSize(pixels);
-    impl->font->setStyle(styleBits);
+    const int32_t styleBits = impl->selectFont(*font, size, style);
     impl->face = backend::faceCache().get(font->getName(), styleBits);
 }
 

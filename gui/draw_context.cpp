@@ -6,6 +6,7 @@
 #include "gui/font_desc.h"
 #include "gui/platform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace VSTGUI {
@@ -17,6 +18,16 @@ CRect DrawContextState::targetBounds() const {
 void DrawContextState::clipTo(const CRect& sorted) {
     clip = sorted.intersected(targetBounds());
     if (clip.isEmpty()) clip = CRect(); // draws nothing until the next clip
+}
+
+int32_t DrawContextState::selectFont(const CFontDesc& chosen, CCoord size, int32_t style) {
+    CCoord pixels = size > 0 ? size : chosen.getSize() > 0 ? chosen.getSize() : font->getSize();
+    pixels = std::min(pixels, kMaxFontSize);
+    const int32_t styleBits = style != -1 ? style : chosen.getStyle();
+    font->setName(chosen.getName());
+    font->setSize(pixels);
+    font->setStyle(styleBits);
+    return styleBits;
 }
 
 bool CDrawContext::isValid() const {

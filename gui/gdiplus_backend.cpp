@@ -305,9 +305,6 @@ std::string matchedFontFamily(const char* face, int32_t style) {
 
 namespace {
 
-constexpr CCoord kDefaultFontSize = 12;
-constexpr CCoord kMaxFontSize = 2048;
-
 // GDI+ takes coordinates as floats and misbehaves on huge ones; nothing a
 // view draws lies this far out.
 constexpr double kMaxCoordinate = 1e7;
@@ -446,7 +443,7 @@ struct CDrawContext::Impl : DrawContextState {
 
 CDrawContext::CDrawContext(backend::Image* target) : impl(new (std::nothrow) Impl), state(impl) {
     if (!impl) return;
-    impl->font = new (std::nothrow) CFontDesc("Arial", kDefaultFontSize, kNormalFace);
+    impl->font = new (std::nothrow) CFontDesc("Arial", Impl::kDefaultFontSize, kNormalFace);
     if (!impl->font || !target) return;
     impl->family = backend::familyCache().get(impl->font->getName());
     impl->target = target;
@@ -472,12 +469,7 @@ void CDrawContext::setDrawMode(int32_t mode) {
 }
 void CDrawContext::setFont(const CFontDesc* font, CCoord size, int32_t style) {
     if (!isValid() || !font) return;
-    CCoord pixels = size > 0 ? size : font->getSize() > 0 ? font->getSize() : impl->font->getSize();
-    pixels = std::min(pixels, kMaxFontSize);
-    const int32_t styleBits = style != -1 ? style : font->getStyle();
-    impl->font->setName(font->getName());
-    impl->font->setSize(pixels);
-    impl->font->setStyle(styleBits);
+    impl->selectFont(*font, size, style);
     impl->family = backend::familyCache().get(font->getName());
     impl->gdiFont.reset();
 }
