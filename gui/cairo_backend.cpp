@@ -3,6 +3,7 @@
 #include "gui/cairo_image.h"
 #include "gui/draw_context.h"
 #include "gui/draw_context_state.h"
+#include "gui/image_rules.h"
 #include "gui/utf8_text.h"
 
 #include <cairo-ft.h>
@@ -26,13 +27,6 @@ namespace VSTGUI {
 namespace backend {
 namespace {
 
-constexpr size_t kMaxImageFileBytes = size_t(64) << 20;
-
-bool goodSize(int64_t width, int64_t height) {
-    return width >= 1 && height >= 1 && width <= kMaxImageSide && height <= kMaxImageSide &&
-           width * height <= kMaxImagePixels;
-}
-
 // Takes ownership of surface; any format is painted into a new ARGB32 image
 // so that the rest of the back end sees one pixel layout only.
 Image* adoptAsArgb(cairo_surface_t* source) {
@@ -40,7 +34,7 @@ Image* adoptAsArgb(cairo_surface_t* source) {
     if (cairo_surface_status(source) == CAIRO_STATUS_SUCCESS) {
         const int width = cairo_image_surface_get_width(source);
         const int height = cairo_image_surface_get_height(source);
-        if (goodSize(width, height)) {
+        if (goodImageSize(width, height)) {
             result = createImage(width, height, kTransparentCColor);
             if (result) {
                 cairo_t* cr = cairo_create(result->surface);
@@ -54,19 +48,6 @@ Image* adoptAsArgb(cairo_surface_t* source) {
     }
     cairo_surface_destroy(source);
     return result;
-}
-
-uint32_t readBigEndian32(const unsigned char* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
-
-// Checks the signature and the header's size before the decoder allocates
-// anything, so a small file cannot ask for a huge image.
-bool plausiblePng(const unsigned char* data, size_t size) {
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!data || size < 33 || std::memcmp(data, signature, 8) != 0) return false;
-    if (readBigEndian32(data + 8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
-    return goodSize(readBigEndian32(data + 16), readBigEndian32(data + 20));
 }
 
 struct ByteReader {
@@ -105,17 +86,6 @@ bool readRegularFile(const char* path, std::vector<unsigned char>& out) {
     return ok;
 }
 
-inline uint8_t unpremultiply(uint32_t value, uint32_t alpha) {
-    return static_cast<uint8_t>(std::min<uint32_t>(255, (value * 255 + alpha / 2) / alpha));
-}
-
-CColor pixelColor(uint32_t argb) {
-    const uint32_t a = argb >> 24;
-    if (a == 0) return kTransparentCColor;
-    return MakeCColor(unpremultiply((argb >> 16) & 0xff, a), unpremultiply((argb >> 8) & 0xff, a),
-                      unpremultiply(argb & 0xff, a), static_cast<uint8_t>(a));
-}
-
 void setSourceColor(cairo_t* cr, const CColor& c) {
     cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0);
 }
@@ -123,7 +93,7 @@ void setSourceColor(cairo_t* cr, const CColor& c) {
 } // namespace
 
 Image* createImage(int width, int height, const CColor& fill) {
-    if (!goodSize(width, height)) return nullptr;
+    if (!goodImageSize(width, height)) return nullptr;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
@@ -169,16 +139,10 @@ Image* createKeyedCopy(const Image* image, const CColor& key) {
     unsigned char* to = cairo_image_surface_get_data(copy->surface);
     const int fromStride = cairo_image_surface_get_stride(image->surface);
     const int toStride = cairo_image_surface_get_stride(copy->surface);
-    for (int y = 0; y < image->height; ++y) {
-        const uint32_t* src = reinterpret_cast<const uint32_t*>(from + y * fromStride);
-        uint32_t* dst = reinterpret_cast<uint32_t*>(to + y * toStride);
-        for (int x = 0; x < image->width; ++x) {
-            const CColor c = pixelColor(src[x]);
-            const bool keyed =
-                c.alpha != 0 && c.red == key.red && c.green == key.green && c.blue == key.blue;
-            dst[x] = keyed ? 0 : src[x];
-        }
-    }
+    for (int y = 0; y < image->height; ++y)
+        copyKeyedOut(reinterpret_cast<const uint32_t*>(from + y * fromStride),
+                     reinterpret_cast<uint32_t*>(to + y * toStride),
+                     static_cast<size_t>(image->width), key);
     cairo_surface_mark_dirty(copy->surface);
     return copy;
 }
@@ -308,8 +272,6 @@ std::string matchedFontFamily(const char* face, int32_t style) {
 
 namespace {
 
-constexpr CCoord kDefaultFontSize = 12;
-constexpr CCoord kMaxFontSize = 2048;
 constexpr double kPi = 3.14159265358979323846;
 
 bool finite(const CRect& r) {
@@ -395,7 +357,7 @@ struct CDrawContext::Impl : DrawContextState {
 
 CDrawContext::CDrawContext(backend::Image* target) : impl(new (std::nothrow) Impl), state(impl) {
     if (!impl) return;
-    impl->font = new (std::nothrow) CFontDesc("Arial", kDefaultFontSize, kNormalFace);
+    impl->font = new (std::nothrow) CFontDesc("Arial", Impl::kDefaultFontSize, kNormalFace);
     impl->smoothText = cairo_font_options_create();
     impl->plainText = cairo_font_options_create();
     // Unhinted advances keep text widths proportional to the size. Outlines
@@ -411,7 +373,7 @@ CDrawContext::CDrawContext(backend::Image* target) : impl(new (std::nothrow) Imp
     if (!impl->font || !target) return;
     impl->face = backend::faceCache().get(impl->font->getName(), kNormalFace);
     impl->target = target;
-    impl->clip = CRect(0, 0, target->width, target->height);
+    impl->clip = impl->targetBounds();
     if (!impl->context()) impl->target = nullptr;
 }
 
@@ -436,12 +398,7 @@ void CDrawContext::setDrawMode(int32_t mode) {
 }
 void CDrawContext::setFont(const CFontDesc* font, CCoord size, int32_t style) {
     if (!isValid() || !font) return;
-    CCoord pixels = size > 0 ? size : font->getSize() > 0 ? font->getSize() : impl->font->getSize();
-    pixels = std::min(pixels, kMaxFontSize);
-    const int32_t styleBits = style != -1 ? style : font->getStyle();
-    impl->font->setName(font->getName());
-    impl->font->setSize(pixels);
-    impl->font->setStyle(styleBits);
+    const int32_t styleBits = impl->selectFont(*font, size, style);
     impl->face = backend::faceCache().get(font->getName(), styleBits);
 }
 
@@ -601,28 +558,17 @@ void CDrawContext::drawPoint(const CPoint& point, const CColor& color) {
     cairo_restore(c);
 }
 
-CColor CDrawContext::getPoint(const CPoint& point) {
-    CColor color = kTransparentCColor;
-    if (!isValid() || !(std::fabs(point.x) < 1e9 && std::fabs(point.y) < 1e9)) return color;
-    backend::readPixel(impl->target, static_cast<int>(std::floor(point.x)),
-                       static_cast<int>(std::floor(point.y)), color);
-    return color;
-}
+void CDrawContext::flushDrawing() {} // readPixel flushes the surface itself
 
 void CDrawContext::setClipRect(const CRect& rect) {
     if (!isValid()) return;
-    CRect r = normalized(rect).intersected(CRect(0, 0, impl->target->width, impl->target->height));
-    if (r.isEmpty()) r = CRect(); // draws nothing until the next clip
-    impl->clip = r;
+    impl->clipTo(normalized(rect));
     if (cairo_t* c = impl->context()) {
+        const CRect& r = impl->clip;
         cairo_reset_clip(c);
         cairo_rectangle(c, r.left, r.top, r.width(), r.height());
         cairo_clip(c);
     }
-}
-
-void CDrawContext::resetClipRect() {
-    if (isValid()) setClipRect(CRect(0, 0, impl->target->width, impl->target->height));
 }
 
 void CDrawContext::drawImage(const backend::Image* image, const CRect& dest, const CPoint& source,

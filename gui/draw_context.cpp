@@ -1,10 +1,34 @@
 // The draw context's methods that need no renderer: they read or write the
-// state every back end keeps (draw_context_state.h).
+// state every back end keeps (draw_context_state.h) and read pixels through
+// platform.h.
 #include "gui/draw_context.h"
 #include "gui/draw_context_state.h"
 #include "gui/font_desc.h"
+#include "gui/platform.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace VSTGUI {
+
+CRect DrawContextState::targetBounds() const {
+    return CRect(0, 0, backend::imageWidth(target), backend::imageHeight(target));
+}
+
+void DrawContextState::clipTo(const CRect& sorted) {
+    clip = sorted.intersected(targetBounds());
+    if (clip.isEmpty()) clip = CRect(); // draws nothing until the next clip
+}
+
+int32_t DrawContextState::selectFont(const CFontDesc& chosen, CCoord size, int32_t style) {
+    CCoord pixels = size > 0 ? size : chosen.getSize() > 0 ? chosen.getSize() : font->getSize();
+    pixels = std::min(pixels, kMaxFontSize);
+    const int32_t styleBits = style != -1 ? style : chosen.getStyle();
+    font->setName(chosen.getName());
+    font->setSize(pixels);
+    font->setStyle(styleBits);
+    return styleBits;
+}
 
 bool CDrawContext::isValid() const {
     return state && state->target;
@@ -55,6 +79,21 @@ void CDrawContext::drawString(const char* text, const CRect& rect, int16_t, int3
 
 CRect CDrawContext::getClipRect() const {
     return isValid() ? state->clip : CRect();
+}
+
+void CDrawContext::resetClipRect() {
+    if (isValid()) setClipRect(state->targetBounds());
+}
+
+CColor CDrawContext::getPoint(const CPoint& point) {
+    CColor color = kTransparentCColor;
+    // Far-off points and NaN lie outside every image; the conversion to int
+    // below needs them gone.
+    if (!isValid() || !(std::fabs(point.x) < 1e9 && std::fabs(point.y) < 1e9)) return color;
+    flushDrawing();
+    backend::readPixel(state->target, static_cast<int>(std::floor(point.x)),
+                       static_cast<int>(std::floor(point.y)), color);
+    return color;
 }
 
 } // namespace VSTGUI

@@ -115,6 +115,9 @@ class CDrawContext {
                    uint8_t alpha = 255);
 
   private:
+    // The back end's: what was drawn so far reaches the target's pixels.
+    void flushDrawing();
+
     struct Impl; // the back end's: a DrawContextState and its renderer
     Impl* impl;
     DrawContextState* state; // impl, seen as the state every back end keeps

@@ -17,6 +17,19 @@ struct DrawContextState {
     CFontDesc* font = nullptr; // the current font, owned
     CPoint pen;
     CRect clip;
+
+    static constexpr CCoord kDefaultFontSize = 12; // of the font a context starts with
+    static constexpr CCoord kMaxFontSize = 2048;
+
+    // All of the target; empty without one.
+    CRect targetBounds() const;
+    // Sets clip to sorted (sides in order) within the target.
+    void clipTo(const CRect& sorted);
+    // Makes the current font chosen's face at size pixels (when size > 0, else
+    // its size, else the current size; at most kMaxFontSize) with the style
+    // bits (style unless -1, else its own), and answers those bits. Needs a
+    // current font.
+    int32_t selectFont(const CFontDesc& chosen, CCoord size, int32_t style);
 };
 
 } // namespace VSTGUI

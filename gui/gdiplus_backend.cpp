@@ -6,6 +6,7 @@
 #include "gui/draw_context.h"
 #include "gui/draw_context_state.h"
 #include "gui/gdiplus_image.h"
+#include "gui/image_rules.h"
 #include "gui/utf8_text.h"
 
 #include <shlwapi.h>
@@ -13,7 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstring>
+#include <cwchar>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,8 +35,6 @@ HMODULE kitModule() {
 
 namespace {
 
-constexpr size_t kMaxImageFileBytes = size_t(64) << 20;
-
 // GDI+ is started once, on first use (never from DllMain, where it must not
 // be), and left running: a DLL cannot shut it down safely while unloading.
 bool gdiplusReady() {
@@ -47,24 +46,6 @@ bool gdiplusReady() {
         ready = Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
     });
     return ready;
-}
-
-bool goodSize(int64_t width, int64_t height) {
-    return width >= 1 && height >= 1 && width <= kMaxImageSide && height <= kMaxImageSide &&
-           width * height <= kMaxImagePixels;
-}
-
-uint32_t readBigEndian32(const unsigned char* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
-
-// Checks the signature and the header's size before the decoder allocates
-// anything, so a small file cannot ask for a huge image.
-bool plausiblePng(const unsigned char* data, size_t size) {
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!data || size < 33 || std::memcmp(data, signature, 8) != 0) return false;
-    if (readBigEndian32(data + 8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
-    return goodSize(readBigEndian32(data + 16), readBigEndian32(data + 20));
 }
 
 bool readRegularFile(const char* path, std::vector<unsigned char>& out) {
@@ -90,17 +71,6 @@ bool readRegularFile(const char* path, std::vector<unsigned char>& out) {
     }
     CloseHandle(file);
     return ok;
-}
-
-inline uint8_t unpremultiply(uint32_t value, uint32_t alpha) {
-    return static_cast<uint8_t>(std::min<uint32_t>(255, (value * 255 + alpha / 2) / alpha));
-}
-
-CColor pixelColor(uint32_t argb) {
-    const uint32_t a = argb >> 24;
-    if (a == 0) return kTransparentCColor;
-    return MakeCColor(unpremultiply((argb >> 16) & 0xff, a), unpremultiply((argb >> 8) & 0xff, a),
-                      unpremultiply(argb & 0xff, a), static_cast<uint8_t>(a));
 }
 
 uint32_t premultipliedPixel(const CColor& c) {
@@ -140,7 +110,7 @@ bool pngEncoder(CLSID& clsid) {
 } // namespace
 
 Image* createImage(int width, int height, const CColor& fill) {
-    if (!goodSize(width, height) || !gdiplusReady()) return nullptr;
+    if (!goodImageSize(width, height) || !gdiplusReady()) return nullptr;
     std::unique_ptr<Image> image(new (std::nothrow) Image);
     if (!image) return nullptr;
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
@@ -168,7 +138,7 @@ Image* decodePng(const unsigned char* data, size_t size) {
     if (decoded && decoded->GetLastStatus() == Gdiplus::Ok) {
         const int width = static_cast<int>(decoded->GetWidth());
         const int height = static_cast<int>(decoded->GetHeight());
-        if (goodSize(width, height)) result = createImage(width, height, kTransparentCColor);
+        if (goodImageSize(width, height)) result = createImage(width, height, kTransparentCColor);
         if (result) {
             // Converted to our one layout while copied out.
             Gdiplus::Rect all(0, 0, width, height);
@@ -203,13 +173,8 @@ Image* createKeyedCopy(const Image* image, const CColor& key) {
     if (!image) return nullptr;
     Image* copy = createImage(image->width, image->height, kTransparentCColor);
     if (!copy) return nullptr;
-    const size_t count = static_cast<size_t>(image->width) * static_cast<size_t>(image->height);
-    for (size_t i = 0; i < count; ++i) {
-        const CColor c = pixelColor(image->pixels[i]);
-        const bool keyed =
-            c.alpha != 0 && c.red == key.red && c.green == key.green && c.blue == key.blue;
-        copy->pixels[i] = keyed ? 0 : image->pixels[i];
-    }
+    copyKeyedOut(image->pixels, copy->pixels,
+                 static_cast<size_t>(image->width) * static_cast<size_t>(image->height), key);
     return copy;
 }
 
@@ -339,9 +304,6 @@ std::string matchedFontFamily(const char* face, int32_t style) {
 // ---- CDrawContext -----------------------------------------------------------
 
 namespace {
-
-constexpr CCoord kDefaultFontSize = 12;
-constexpr CCoord kMaxFontSize = 2048;
 
 // GDI+ takes coordinates as floats and misbehaves on huge ones; nothing a
 // view draws lies this far out.
@@ -481,11 +443,11 @@ struct CDrawContext::Impl : DrawContextState {
 
 CDrawContext::CDrawContext(backend::Image* target) : impl(new (std::nothrow) Impl), state(impl) {
     if (!impl) return;
-    impl->font = new (std::nothrow) CFontDesc("Arial", kDefaultFontSize, kNormalFace);
+    impl->font = new (std::nothrow) CFontDesc("Arial", Impl::kDefaultFontSize, kNormalFace);
     if (!impl->font || !target) return;
     impl->family = backend::familyCache().get(impl->font->getName());
     impl->target = target;
-    impl->clip = CRect(0, 0, target->width, target->height);
+    impl->clip = impl->targetBounds();
     if (!impl->context()) impl->target = nullptr;
 }
 
@@ -507,12 +469,7 @@ void CDrawContext::setDrawMode(int32_t mode) {
 }
 void CDrawContext::setFont(const CFontDesc* font, CCoord size, int32_t style) {
     if (!isValid() || !font) return;
-    CCoord pixels = size > 0 ? size : font->getSize() > 0 ? font->getSize() : impl->font->getSize();
-    pixels = std::min(pixels, kMaxFontSize);
-    const int32_t styleBits = style != -1 ? style : font->getStyle();
-    impl->font->setName(font->getName());
-    impl->font->setSize(pixels);
-    impl->font->setStyle(styleBits);
+    impl->selectFont(*font, size, style);
     impl->family = backend::familyCache().get(font->getName());
     impl->gdiFont.reset();
 }
@@ -653,25 +610,14 @@ void CDrawContext::drawPoint(const CPoint& point, const CColor& color) {
     g->SetSmoothingMode(mode);
 }
 
-CColor CDrawContext::getPoint(const CPoint& point) {
-    CColor color = kTransparentCColor;
-    if (!isValid() || !(std::fabs(point.x) < 1e9 && std::fabs(point.y) < 1e9)) return color;
+void CDrawContext::flushDrawing() {
     if (impl->graphics) impl->graphics->Flush(Gdiplus::FlushIntentionSync);
-    backend::readPixel(impl->target, static_cast<int>(std::floor(point.x)),
-                       static_cast<int>(std::floor(point.y)), color);
-    return color;
 }
 
 void CDrawContext::setClipRect(const CRect& rect) {
     if (!isValid()) return;
-    CRect r = normalized(rect).intersected(CRect(0, 0, impl->target->width, impl->target->height));
-    if (r.isEmpty()) r = CRect(); // draws nothing until the next clip
-    impl->clip = r;
+    impl->clipTo(normalized(rect));
     impl->applyClip();
-}
-
-void CDrawContext::resetClipRect() {
-    if (isValid()) setClipRect(CRect(0, 0, impl->target->width, impl->target->height));
 }
 
 void CDrawContext::drawImage(const backend::Image* image, const CRect& dest, const CPoint& source,
