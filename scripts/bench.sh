@@ -27,12 +27,25 @@ common=(--seconds "$seconds" --block 512 --rate 48000 --runs 3)
 # One processor for every run, so that the plug-ins are compared on the same
 # core: BENCH_CPU, else the last one this run may use (the last of its
 # affinity set, so `taskset -c 6,7 scripts/bench.sh` measures on 7); without
-# taskset, unpinned.
+# taskset, unpinned. The parameter-write bench runs a writer thread beside
+# the processing thread: sharing one processor, each would wait out the
+# other's time slice (a worst case of milliseconds that is the scheduler's,
+# not the plug-in's), so it gets a second processor, the highest other one
+# this run may use (pin_pair; the one alone when there is no other).
 pin=()
+pin_pair=()
 if command -v taskset >/dev/null; then
   allowed=$(awk '/^Cpus_allowed_list:/ { print $2 }' /proc/self/status)
   last=${allowed##*,}
-  pin=(taskset -c "${BENCH_CPU:-${last##*-}}")
+  cpu=${BENCH_CPU:-${last##*-}}
+  pin=(taskset -c "$cpu")
+  other=""
+  for range in ${allowed//,/ }; do
+    for ((c = ${range%-*}; c <= ${range#*-}; ++c)); do
+      [ "$c" = "$cpu" ] || other=$c
+    done
+  done
+  pin_pair=(taskset -c "$cpu${other:+,$other}")
 fi
 
 zam=/usr/lib/vst/ZamCompX2-vst.so
@@ -77,7 +90,7 @@ matched() {
   local shown="" entry index unit
   local info
   # shellcheck disable=SC2046
-  info=$("$host" "$plugin" info $(params "$set"))
+  info=$("${pin[@]}" "$host" "$plugin" info $(params "$set"))
   for entry in $show; do
     index=${entry%%:*} unit=${entry#*:}
     shown+=$(awk -v index_="$index" -v unit="$unit" '
@@ -90,10 +103,10 @@ matched() {
   done
   local signal="$scratch/in$inputs.wav"
   [ -f "$signal" ] ||
-    "$host" gen-signal "$signal" --channels "$inputs" --seconds "$seconds" --rate 48000 >/dev/null
+    "${pin[@]}" "$host" gen-signal "$signal" --channels "$inputs" --seconds "$seconds" --rate 48000 >/dev/null
   local reduction
   # shellcheck disable=SC2046
-  reduction=$("$host" "$plugin" render "$signal" "$scratch/out.wav" $(params "$set") | awk '
+  reduction=$("${pin[@]}" "$host" "$plugin" render "$signal" "$scratch/out.wav" $(params "$set") | awk '
     $1 == "in" { rms_in[$2] = $7 }
     $1 == "out" { rms_out[$2] = $7 }
     END {
@@ -131,7 +144,7 @@ for run in "${runs[@]}"; do
   cost[$name]=$(tr ' ' '\n' <<<"${samples[$name]}" | grep . | sort -g | head -1)
 done
 
-build/bench/effects/detector_path
+"${pin[@]}" build/bench/effects/detector_path
 echo "(pinned: ${pin[*]:-no}; lowest of $rounds interleaved rounds of $seconds s)"
 awk -v floor="${cost[floor]}" -v tmx2="${cost[tmx2]}" -v tmx2ms="${cost[tmx2ms]}" \
     -v tmx2d="${cost[tmx2d]}" -v tmx5="${cost[tmx5]}" -v tmx5d="${cost[tmx5d]}" \
@@ -166,10 +179,18 @@ BEGIN {
 echo
 for bench in build/bench/effects/* build/bench/editors/* build/bench/gui/*; do
   [ -x "$bench" ] && [ -f "$bench" ] || continue
-  echo "== $(basename "$bench")"
-  "$bench" --benchmark_min_time=0.2 2>/dev/null | grep -vE '^(-|Running|Run on|CPU Caches|  L[123]|Load Average|\*\*\*)' || true
+  on=("${pin[@]}")
+  note=""
+  if [[ "$bench" == *_parameter_write_bench ]]; then
+    on=("${pin_pair[@]}")
+    if ((${#pin[@]})) && [ -z "$other" ]; then
+      note="; one processor only: the worst case inside process is the two threads waiting for each other"
+    fi
+  fi
+  echo "== $(basename "$bench") (pinned: ${on[*]:-no}$note)"
+  "${on[@]}" "$bench" --benchmark_min_time=0.2 2>/dev/null | grep -vE '^(-|Running|Run on|CPU Caches|  L[123]|Load Average|\*\*\*)' || true
 done
 if [ -x build/bench/dsp/dsp_bench ]; then
-  echo "== dsp_bench"
-  build/bench/dsp/dsp_bench
+  echo "== dsp_bench (pinned: ${pin[*]:-no})"
+  "${pin[@]}" build/bench/dsp/dsp_bench
 fi

@@ -234,6 +234,47 @@ TEST_F(Tmx2, MidSide) {
     }
 }
 
+TEST_F(Tmx2, EveryLevelBelowTheTablesFirstEntryTakesItsGainSilenceToo) {
+    // The table is over the absolute level and starts at -40 dBFS: with the
+    // knee starting below that, every quieter level, silence included, gets
+    // the entry's reduction o^2 / (o + knee) * (1 - 1 / ratio), o = dB from
+    // the knee start up to -40 dBFS. Ratio 20:1, "RMS/Peak Ratio" 0.5.
+    const struct {
+        float threshold, knee; // host values
+        double reductionDb;
+    } cases[] = {
+        {0.0f, 0.5f, 4.75},  // -40 dB, knee 10 dB
+        {0.0f, 1.0f, 9.50},  // -40 dB, knee 20 dB
+        {0.25f, 1.0f, 3.17}, // -30 dB, knee 20 dB
+    };
+    for (const auto& c : cases) {
+        for (double level : {-50.0, -60.0, -80.0}) {
+            Host host;
+            host.SetParameter(0, c.threshold);
+            host.SetParameter(3, 1.0f);
+            host.SetParameter(4, c.knee);
+            const double amplitude = std::pow(10.0, level / 20.0);
+            std::vector<std::vector<double>> audio(2, Square(48000 * 8, amplitude));
+            host.Process(audio); // the RMS path settles within a few seconds
+            EXPECT_NEAR(Db(std::fabs(audio[0].back()) / amplitude), -c.reductionDb, 0.01)
+                << c.threshold << " " << c.knee << " " << level;
+        }
+        // Silence: the gate shuts the peak path (divisor 1), the RMS path
+        // holds the entry's gain, and the meters show their blend.
+        Host host;
+        host.SetParameter(0, c.threshold);
+        host.SetParameter(3, 1.0f);
+        host.SetParameter(4, c.knee);
+        std::vector<std::vector<double>> silence(2, std::vector<double>(48000 * 8, 0.0));
+        host.Process(silence);
+        host.Boundary();
+        EXPECT_EQ(PeakOf(silence[0], 0), 0.0);
+        EXPECT_NEAR(Db(host.effect->handOver.meters.gainDivisor[0]),
+                    Db(0.5 * std::pow(10.0, c.reductionDb / 20.0) + 0.5), 0.01)
+            << c.threshold << " " << c.knee;
+    }
+}
+
 TEST_F(Tmx2, RmsPeakRatioEndsAndTheFirstFrames) {
     for (float ratio : {0.0f, 0.5f, 1.0f}) {
         Host host;

@@ -257,6 +257,36 @@ TEST_F(Tmx5, LoudSignalIsReducedByTheTableAmountOnceSettled) {
         EXPECT_NEAR(PeakOf(audio[c], frames - 4800), 0.02, 1e-6) << c;
 }
 
+TEST_F(Tmx5, LevelsMoreThanFortyDecibelsUnderTheThresholdAndSilencePassUntouched) {
+    // The table is relative to each threshold and reaches 40 dB below it, and
+    // its lowest entry is 1: the knee starts above it, even the widest the
+    // editor sets (30 dB). The RMS path looks its held peak up about 10 dB
+    // higher, so with an RMS share the knee reaches levels down to 40.5 dB
+    // under the threshold (between two entries), and nothing quieter, silence
+    // included, is reduced. Every threshold -40 dB, ratio 20:1.
+    for (double knee : {20.0, 30.0}) {
+        for (float rmsPeakRatio : {0.0f, 0.5f}) {
+            for (double amplitude : {std::pow(10.0, -81.0 / 20.0), 1e-5, 0.0}) {
+                Host host;
+                for (int group = 0; group < 4; ++group)
+                    host.SetParameter(group, 0.0f);
+                host.SetParameter(6, 1.0f);
+                host.SetParameter(8, rmsPeakRatio);
+                host.effect->sliders[9] = knee; // as the editor's fader sets it
+                host.effect->OnSlider();
+                std::vector<std::vector<double>> audio(6, Square(48000 * 4, amplitude));
+                const auto in = audio;
+                host.Process(audio);
+                host.Boundary();
+                for (int c = 0; c < 6; ++c) {
+                    ASSERT_EQ(audio[c], in[c]) << knee << " " << rmsPeakRatio << " " << amplitude;
+                    EXPECT_EQ(host.effect->handOver.meters.gainDivisor[c], 1.0) << c;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(Tmx5, FilmRoutesHostChannelOneAsCentre) {
     // Threshold C -40, output C +6; everything else at 0 dB.
     for (double mode : {0.0, 1.0}) {
