@@ -232,11 +232,12 @@ class LazyGainTable {
 
   private:
     static constexpr int kRunShift = 6; // runs of 64 entries
-    struct FreeDeleter {
-        void operator()(double* p) const { std::free(p); }
+    struct ResidentDeleter {
+        size_t bytes = 0;
+        void operator()(double* p) const;
     };
-    // calloc: zeros (not computed), every page committed by the constructor.
-    std::unique_ptr<double, FreeDeleter> entries;
+    // Zeros (not computed), every page resident from the constructor on.
+    std::unique_ptr<double, ResidentDeleter> entries;
     int32_t size = 0;
     GainTableKey key;
     std::vector<uint64_t> touchedRuns; // a bit per run holding a computed entry
