@@ -115,23 +115,15 @@ int32_t MilliClock() {
 
 void* AllocateResident(std::size_t bytes) {
     if (bytes == 0) return nullptr;
-#if defined(MAP_POPULATE)
-    // Linux commits every page within this one call, each a private page of
-    // its own (not the shared zero page), instead of a trap per page at its
-    // first store.
-    constexpr int kCommit = MAP_POPULATE;
-#else
-    constexpr int kCommit = 0;
-#endif
-    void* block =
-        mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | kCommit, -1, 0);
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED) return nullptr;
-    // Each page is still written once: MAP_POPULATE does not say whether it
-    // committed them all (nor exists everywhere), and on a virtual machine
-    // the first access to each page through this address can still cost a
-    // hypervisor exit that the guest counts no fault for (about 5 us a page
-    // on the one this was measured on), better taken here than by the audio
-    // thread. Where MAP_POPULATE did its work these stores fault nothing.
+#if defined(MADV_POPULATE_WRITE)
+    // Commits every page in one call, each a private page of its own (not the
+    // shared zero page), and says when it could not (kernels before 5.14, or
+    // no memory), unlike MAP_POPULATE, which fails silently.
+    if (madvise(block, bytes, MADV_POPULATE_WRITE) == 0) return block;
+#endif
+    // A trap per page, taken here rather than by the audio thread.
     WriteEveryPage(block, bytes);
     return block;
 }

@@ -7,7 +7,8 @@
 // the threshold where a table is built relative to it), knee and threshold in dB.
 //
 // Contract: every function here is plain arithmetic over its arguments. None
-// allocates (but the constructors of the table stores), locks or throws. DeriveCompressor gives
+// allocates or throws (but the constructors of the table stores, which throw
+// std::bad_alloc when no memory is to be had), or locks. DeriveCompressor gives
 // coefficients in [0, 1] and BuildGainTable entries in [1, kMaxDivisor], whatever the controls,
 // which is what keeps the detector's state finite.
 #pragma once
