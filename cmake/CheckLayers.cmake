@@ -7,8 +7,9 @@
 #   runtime/dsp        only itself (the transforms)
 #   runtime            the platform layer, itself and the flat API headers of vst/
 #   binding            as the runtime, and itself
-#   effects/common/dsp    only itself and platform/simd_target.h: the
-#                         compressor's numbers know no runtime
+#   effects/common/dsp    only itself, platform/simd_target.h and
+#                         platform/resident_memory.h (the gain table's
+#                         memory): the compressor's numbers know no runtime
 #   effects/common/tables itself and the core's controls: plain data
 #   effects/common/editor as the runtime, and the tables
 #   effects/common/glue   as the runtime, and the compressor's numbers, the
@@ -67,7 +68,8 @@ check_layer(vst "vst" "^platform/;^vst/[a-z0-9_]+\\.h$;^gui/")
 check_layer(transforms "runtime/dsp" "^runtime/dsp/")
 check_layer(runtime "runtime" "^platform/;^runtime/;${flat_patterns}")
 check_layer(binding "binding" "^platform/;^runtime/;^binding/;${flat_patterns}")
-check_layer(dsp "effects/common/dsp" "^effects/common/dsp/;^platform/simd_target\\.h$")
+check_layer(dsp "effects/common/dsp"
+  "^effects/common/dsp/;^platform/simd_target\\.h$;^platform/resident_memory\\.h$")
 check_layer(tables "effects/common/tables" "^effects/common/tables/;^effects/common/dsp/compressor_controls\\.h$")
 check_layer(editor "effects/common/editor"
   "^platform/;^runtime/;^effects/common/tables/;^effects/common/editor/;${flat_patterns}")

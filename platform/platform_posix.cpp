@@ -1,12 +1,14 @@
 // POSIX back end of the platform interface (Linux, and other dlopen systems).
 #include "platform/platform.h"
 #include "platform/platform_testing.h"
+#include "platform/resident_memory.h"
 
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -47,6 +49,15 @@ __attribute__((constructor)) void RecordModuleAtLoad() {
     record.handle = reinterpret_cast<void*>(&RecordModuleAtLoad);
     record.fileName = CutModuleName(ResolveFileName(record.handle));
     record.loadMs = MonotonicMs();
+}
+
+// One store per 4 KiB (no page is smaller) and one at the last byte, through
+// a volatile pointer, so that stores of the zeros already there are kept.
+void WriteEveryPage(void* block, std::size_t bytes) {
+    volatile unsigned char* cells = static_cast<unsigned char*>(block);
+    for (std::size_t i = 0; i < bytes; i += 4096)
+        cells[i] = 0;
+    cells[bytes - 1] = 0;
 }
 
 } // namespace
@@ -100,6 +111,25 @@ int Beep(int, int) {
 
 int32_t MilliClock() {
     return static_cast<int32_t>(MonotonicMs() - Module().loadMs);
+}
+
+void* AllocateResident(std::size_t bytes) {
+    if (bytes == 0) return nullptr;
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) return nullptr;
+#if defined(MADV_POPULATE_WRITE)
+    // Commits every page in one call, each a private page of its own (not the
+    // shared zero page), and says when it could not (kernels before 5.14, or
+    // no memory), unlike MAP_POPULATE, which fails silently.
+    if (madvise(block, bytes, MADV_POPULATE_WRITE) == 0) return block;
+#endif
+    // A trap per page, taken here rather than by the audio thread.
+    WriteEveryPage(block, bytes);
+    return block;
+}
+
+void FreeResident(void* block, std::size_t bytes) {
+    if (block) munmap(block, bytes);
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 // Win32 back end of the platform interface.
 #include "platform/platform.h"
 #include "platform/platform_testing.h"
+#include "platform/resident_memory.h"
 
 #include <windows.h>
 
@@ -33,6 +34,15 @@ HMODULE ModuleHoldingThisCode() {
                            GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                        reinterpret_cast<LPCSTR>(&ModuleHoldingThisCode), &module);
     return module;
+}
+
+// One store per 4 KiB (no page is smaller) and one at the last byte, through
+// a volatile pointer, so that stores of the zeros already there are kept.
+void WriteEveryPage(void* block, std::size_t bytes) {
+    volatile unsigned char* cells = static_cast<unsigned char*>(block);
+    for (std::size_t i = 0; i < bytes; i += 4096)
+        cells[i] = 0;
+    cells[bytes - 1] = 0;
 }
 
 } // namespace
@@ -89,6 +99,25 @@ int Beep(int frequencyHz, int durationMs) {
 // The C runtime's clock: milliseconds since the process started.
 int32_t MilliClock() {
     return static_cast<int32_t>(std::clock());
+}
+
+// Win32 has no call that makes fresh pages resident as it commits them:
+// MEM_COMMIT only charges them (each is zero-filled at its first access, a
+// page fault), PrefetchVirtualMemory reads paged-out pages in without adding
+// them to the working set, and VirtualLock, which does fault them in, locks
+// no more than the process's minimum working set allows (50 pages by
+// default), which a plug-in has no business raising in its host. So each
+// page is written once here.
+void* AllocateResident(std::size_t bytes) {
+    if (bytes == 0) return nullptr;
+    void* block = VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    if (!block) return nullptr;
+    WriteEveryPage(block, bytes);
+    return block;
+}
+
+void FreeResident(void* block, std::size_t) {
+    if (block) VirtualFree(block, 0, MEM_RELEASE);
 }
 
 } // namespace platform

@@ -12,12 +12,14 @@
 // around nothing and around a fixed computation of about a write's length,
 // which show what the machine's scheduling adds (the thread here has no
 // real-time priority). Then what one instance costs to make
-// ready (entry point, open, rate, block size, resume) in time and in bytes
-// allocated. Figures only, nothing is gated.
+// ready (entry point, open, rate, block size, resume) in time, in bytes
+// allocated and in resident memory, with the instances kept open as a host
+// loading a session keeps them. Figures only, nothing is gated.
 #include "binding/entry_point.h"
 #include "tests/support/quiet_host.h"
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -167,20 +169,42 @@ size_t AllocatedBytes() {
     return info.uordblks + info.hblkhd;
 }
 
+// Resident memory of the process in bytes (0 where it cannot be read).
+long ResidentBytes() {
+    long pages = 0, resident = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm) return 0;
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// Instances made one after another and all kept open, as a host loading a
+// session makes them, so that none is made in the memory another gave back.
+// One is made first and not counted: the code's first use is not an
+// instance's cost.
 void MeasureCreation() {
+    constexpr int kInstances = 16;
+    std::vector<vst2::AEffect*> records;
+    records.reserve(kInstances + 1);
+    records.push_back(MakeReady(fixture::QuietHost));
     std::vector<double> micros;
-    size_t bytes = 0;
-    for (int n = 0; n < 50; ++n) {
-        const size_t before = AllocatedBytes();
+    const size_t allocatedBefore = AllocatedBytes();
+    const long residentBefore = ResidentBytes();
+    for (int n = 0; n < kInstances; ++n) {
         const auto start = Clock::now();
-        vst2::AEffect* record = MakeReady(fixture::QuietHost);
+        records.push_back(MakeReady(fixture::QuietHost));
         micros.push_back(Micros(start, Clock::now()));
-        bytes = AllocatedBytes() - before;
-        if (record) Dispatch(record, vst2::effClose);
     }
+    const double allocated = static_cast<double>(AllocatedBytes() - allocatedBefore);
+    const double resident = static_cast<double>(ResidentBytes() - residentBefore);
+    for (vst2::AEffect* record : records)
+        if (record) Dispatch(record, vst2::effClose);
     const Figures f = Summarise(micros);
-    std::printf("%s instance made ready: median %.0f us, worst %.0f us; %.0f KB allocated\n", kName,
-                f.median, f.worst, static_cast<double>(bytes) / 1024.0);
+    std::printf("%s instance made ready: median %.0f us, worst %.0f us; %.0f KB allocated, %.0f KB "
+                "resident (each of %d kept open)\n",
+                kName, f.median, f.worst, allocated / 1024.0 / kInstances,
+                resident / 1024.0 / kInstances, kInstances);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "effects/common/dsp/compressor_core.h"
 
+#include "platform/resident_memory.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -132,22 +134,26 @@ void BuildGainTable(double* entries, int32_t size, double slope, double knee, do
     entries[size] = entries[size - 1];
 }
 
+namespace {
+
+size_t EntryBytes(int32_t entryCount) {
+    return (static_cast<size_t>(entryCount) + 1) * sizeof(double);
+}
+
+} // namespace
+
+// Resident memory, so that the first reads, on the audio thread, find every
+// page there; nothing gives a page back to the system until the table is
+// freed (a key change clears entries by writing zeros).
 LazyGainTable::LazyGainTable(int32_t entryCount)
-    : entries(
-          static_cast<double*>(std::calloc(static_cast<size_t>(entryCount) + 1, sizeof(double)))),
+    : entries(static_cast<double*>(platform::AllocateResident(EntryBytes(entryCount))),
+              ResidentDeleter{EntryBytes(entryCount)}),
       size(entryCount), touchedRuns((static_cast<size_t>(size) >> kRunShift) + 1, 0) {
     if (!entries) throw std::bad_alloc();
-    // calloc's zeros may be pages the system has not committed yet, which
-    // the first reads would commit on the audio thread. One store per 4 KiB
-    // (no page is smaller) commits them all here; through a volatile pointer,
-    // so that the stores are not taken for calloc's own zeros and dropped.
-    // Nothing returns the pages to the system until the table is freed.
-    volatile double* cells = entries.get();
-    const size_t count = static_cast<size_t>(size) + 1;
-    constexpr size_t kCellsPerPage = 4096 / sizeof(double);
-    for (size_t j = 0; j < count; j += kCellsPerPage)
-        cells[j] = 0.0;
-    cells[count - 1] = 0.0;
+}
+
+void LazyGainTable::ResidentDeleter::operator()(double* p) const {
+    platform::FreeResident(p, bytes);
 }
 
 void LazyGainTable::Use(const GainTableKey& next) {

@@ -7,7 +7,8 @@
 // the threshold where a table is built relative to it), knee and threshold in dB.
 //
 // Contract: every function here is plain arithmetic over its arguments. None
-// allocates (but the constructors of the table stores), locks or throws. DeriveCompressor gives
+// allocates or throws (but the constructors of the table stores, which throw
+// std::bad_alloc when no memory is to be had), or locks. DeriveCompressor gives
 // coefficients in [0, 1] and BuildGainTable entries in [1, kMaxDivisor], whatever the controls,
 // which is what keeps the detector's state finite.
 #pragma once
@@ -232,11 +233,12 @@ class LazyGainTable {
 
   private:
     static constexpr int kRunShift = 6; // runs of 64 entries
-    struct FreeDeleter {
-        void operator()(double* p) const { std::free(p); }
+    struct ResidentDeleter {
+        size_t bytes = 0;
+        void operator()(double* p) const;
     };
-    // calloc: zeros (not computed), every page committed by the constructor.
-    std::unique_ptr<double, FreeDeleter> entries;
+    // Zeros (not computed), every page resident from the constructor on.
+    std::unique_ptr<double, ResidentDeleter> entries;
     int32_t size = 0;
     GainTableKey key;
     std::vector<uint64_t> touchedRuns; // a bit per run holding a computed entry

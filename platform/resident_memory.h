@@ -1,0 +1,20 @@
+// Memory whose pages are in physical memory before anyone uses it, for what
+// the audio thread reads and writes: its first access there must not wait for
+// the system to supply a page.
+#pragma once
+
+#include <cstddef>
+
+namespace platform {
+
+// `bytes` of zeros, page-aligned, every page committed before this returns (in
+// one call where the system has one, else by writing each page); nullptr for 0
+// bytes or when the system has no memory to give.
+// Calls the system: never on the audio thread.
+void* AllocateResident(std::size_t bytes);
+
+// Gives back a block of AllocateResident, with the `bytes` it was asked for.
+// Ignores nullptr.
+void FreeResident(void* block, std::size_t bytes);
+
+} // namespace platform
