@@ -126,7 +126,8 @@ template <class Policy> constexpr bool CheckPolicy() {
                   "one meter column per channel");
     static_assert(Policy::kSliderSlots == SliderSlots(Policy::kSliders),
                   "a sliderCopy slot for every slider number");
-    static_assert(CoreControlsMarkedOnce(Policy::kSliders));
+    static_assert(CheckCoreControlRows<Policy::kSliders>(),
+                  "every member of CompressorControls fed by one slider row, with its default");
     static_assert(std::size(Policy::kImageNames) == 4,
                   "the background, the knob and the mode label of either mode");
     return true;
