@@ -13,8 +13,9 @@
 //                                          (a CompressorSettings), the
 //                                          effect's own block state
 //   BuildOwnSettings(SliderReader, const CompressorValues&, Settings&)
-//                                          thresholds, gains, routing and the
-//                                          table key; after the shared part
+//                                          after the shared part, every
+//                                          member it leaves: thresholds,
+//                                          gains, routing and the table key
 //   BeginBlock(BlockState&, const Settings&, uint32_t requestsTaken)
 //                                          OnBlock, after the pick-up
 //   Frame(DetectorBank&, const BlockState&, double* samples)
@@ -250,6 +251,18 @@ class CompressorEffect : public TSkarvel,
         handOver.TryPublish([this](Settings& set) { BuildSettings(set); });
     }
 
+    // A settings set from the sliders, the sample rate and rmsDecimation: the
+    // same whoever makes it (a writer, or the audio thread; see
+    // compressor_handover.h). It writes every member of `next`, which holds
+    // an older set.
+    void BuildSettings(Settings& next) const {
+        CompressorValues shared;
+        shared.controls = SafeControls(SharedControls(), CompressorControls());
+        shared.shape = DeriveCompressor(shared.controls, env.sampleRate, rmsDecimation);
+        BuildSharedSettings(shared, next.detector);
+        Policy::BuildOwnSettings(Sliders(), shared, next);
+    }
+
     // ---- variables (all 0 after OnOpen)
     EnvironmentVariables env;
     // Set by OnInit for UpdateParameters (the detector gets them as requests).
@@ -299,17 +312,6 @@ class CompressorEffect : public TSkarvel,
             const double now = sliders[number];
             if (now == value || (now != now && value != value)) return;
         }
-    }
-
-    // A settings set from the sliders, the sample rate and rmsDecimation: the
-    // same whoever makes it (a writer, or the audio thread; see
-    // compressor_handover.h).
-    void BuildSettings(Settings& next) const {
-        CompressorValues shared;
-        shared.controls = SafeControls(SharedControls(), CompressorControls());
-        shared.shape = DeriveCompressor(shared.controls, env.sampleRate, rmsDecimation);
-        BuildSharedSettings(shared, next.detector);
-        Policy::BuildOwnSettings(Sliders(), shared, next);
     }
 
     // The controls both compressors have, as their sliders hold them.
