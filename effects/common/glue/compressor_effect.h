@@ -154,13 +154,6 @@ class CompressorEffect : public TSkarvel,
   public:
     static constexpr int Channels = Policy::kChannels;
     using Settings = typename Policy::Settings;
-    // The gain table's constants under the names the effect variables give
-    // them: the script-memory cell entry 0 would take (the table is held by
-    // gainTable, not in script memory), entries per unit of linear level,
-    // entries.
-    static constexpr int32_t tableBase = 1000;
-    static constexpr double tableScale = kTableScale;
-    static constexpr int32_t tableSize = Policy::kTableSize;
 
     CompressorEffect()
         : chunkBounds(MakeChunkBounds(tables.sliders, tables.sliderCount, Policy::kLayout.faders,
