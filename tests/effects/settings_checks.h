@@ -22,14 +22,21 @@ typename Effect::Settings SettingsBuiltOver(const Effect& effect, unsigned char 
     return set;
 }
 
-// The offsets of the bytes where two sets differ, as text ("" when none do).
+// The bytes where two sets differ, as ranges of offsets ("" when none do).
 template <class Settings> std::string DifferingBytes(const Settings& a, const Settings& b) {
     const auto* x = reinterpret_cast<const unsigned char*>(&a);
     const auto* y = reinterpret_cast<const unsigned char*>(&b);
-    std::string offsets;
-    for (size_t i = 0; i < sizeof(Settings); ++i)
-        if (x[i] != y[i]) offsets += (offsets.empty() ? "" : " ") + std::to_string(i);
-    return offsets;
+    std::string ranges;
+    for (size_t i = 0; i < sizeof(Settings); ++i) {
+        if (x[i] == y[i]) continue;
+        size_t end = i;
+        while (end + 1 < sizeof(Settings) && x[end + 1] != y[end + 1])
+            ++end;
+        ranges +=
+            (ranges.empty() ? "bytes " : ", ") + std::to_string(i) + "-" + std::to_string(end);
+        i = end;
+    }
+    return ranges;
 }
 
 // The far end of a slider's range from its default.
@@ -52,7 +59,7 @@ void ExpectEveryByteOfTheSettingsWritten(const tmx::SliderRow (&rows)[Count]) {
         const auto overZeros = SettingsBuiltOver(*host.effect, 0x00);
         const auto overOnes = SettingsBuiltOver(*host.effect, 0xFF);
         EXPECT_EQ(DifferingBytes(overZeros, overOnes), "")
-            << "bytes of the settings left unwritten, "
+            << "left unwritten by BuildSettings (offsets in Settings), "
             << (farEnds ? "sliders at their far ends" : "sliders at their defaults");
     }
 }

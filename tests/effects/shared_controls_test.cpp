@@ -86,7 +86,7 @@ TEST(SharedControls, SafeControlsKeepsEachControlInRangeAndFallsBackToTheGivenDe
         const CompressorControls safe = SafeControls(raw, CompressorControls());
         for (const CompressorControlMember& each : kCompressorControlMembers)
             EXPECT_EQ(safe.*each.member, raw.*each.member)
-                << control.name << " changed: SafeControls gives " << each.name;
+                << "only " << control.name << " changed: SafeControls does not keep " << each.name;
 
         raw.*control.member = std::nan("");
         CompressorControls defaults;
@@ -106,7 +106,7 @@ constexpr SliderRow kAllFed[] = {
     {6, "t", 0, -1, 1, 0.1, nullptr, nullptr, &CompressorControls::rmsTime},
     {7, "own", 0, -20, 20, 1},
 };
-static_assert(CoreControlsMarkedOnce(kAllFed));
+static_assert(CoreControlsMarkedOnce(kAllFed), "kAllFed feeds every member of CompressorControls");
 
 TEST(SharedControls, TheTablesCheckRefusesAControlFedByNoRowTwiceOrWithAnotherDefault) {
     struct Case {
