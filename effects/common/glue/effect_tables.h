@@ -41,10 +41,11 @@ template <size_t Count> constexpr bool CoreControlsMarkedOnce(const SliderRow (&
     return true;
 }
 
-// The same as the compiler's answer for an effect's table: one static_assert
-// per fault and member, so that a failure says what is wrong and names the
-// member (the template argument `control` in the compiler's note, e.g.
-// &tmx::CompressorControls::knee).
+// The same check as the compiler's answer for an effect's table (rows, a
+// constant array): one static_assert per fault and member, so that a failure
+// says what is wrong and names the member (the template argument `control` in
+// the compiler's note, e.g. &tmx::CompressorControls::knee). Instantiating
+// CheckCoreControlRows<rows>() is the check; it answers true.
 template <const auto& rows, SharedControl control> constexpr bool CheckControlRows() {
     static_assert(RowsFeeding(rows, control) != 0,
                   "no slider row feeds this member of CompressorControls (`control`)");
