@@ -22,11 +22,12 @@ TSkarvelEffect::TSkarvelEffect() {
 
 void Policy::BuildOwnSettings(const tmx::SliderReader& slider, const tmx::CompressorValues& shared,
                               Settings& next) {
+    for (double& inverse : next.detector.inverseThreshold)
+        inverse = 1.0; // the threshold lives in the table
     next.outputGain = std::pow(10.0, slider.InRange(kOutput) / 20.0);
     next.channelProcessing = slider.OrDefault(kChannelProcessing);
     next.channelLink = slider.OrDefault(kChannelLink) / 100.0;
     next.channelLinkComplement = 1.0 - next.channelLink;
-    // The threshold lives in the table.
     const double threshold = slider.OrDefault(kThreshold);
     next.tableKey = tmx::TableKey(shared, threshold - shared.controls.knee);
 }

@@ -15,7 +15,11 @@
 
 namespace tmx2 {
 
-constexpr int32_t kTableSize = 1001;
+// The gain table is over the absolute level, the threshold built in,
+// kTableScale entries per unit of it: entry j for the level j * kTableStep,
+// from 0 to 10 (+20 dBFS) inclusive; higher levels read the last entry.
+constexpr double kTableTopLevel = 10.0;
+constexpr int32_t kTableSize = static_cast<int32_t>(kTableTopLevel * tmx::kTableScale) + 1;
 
 // One set that the audio thread reads: made whole by UpdateParameters. The
 // detector's inverse thresholds stay 1: the threshold is in the table.

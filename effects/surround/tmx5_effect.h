@@ -16,7 +16,13 @@
 namespace tmx5 {
 
 constexpr int kGroups = 4;
-constexpr int32_t kTableSize = 39000;
+
+// The gain table is over the level relative to each channel's threshold,
+// kTableScale entries per unit of it: entry j for the level j * kTableStep,
+// from 0 to 389.99 times the threshold (51.8 dB above it); higher levels read
+// the last entry. At the lowest threshold, -40 dB, full scale is level 100.
+constexpr double kTableLevelRange = 390.0;
+constexpr int32_t kTableSize = static_cast<int32_t>(kTableLevelRange * tmx::kTableScale);
 
 // The group each channel belongs to.
 enum Group { kGroupLR, kGroupC, kGroupLFE, kGroupLsRs };

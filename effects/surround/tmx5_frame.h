@@ -29,7 +29,8 @@ struct FramePass {
 using FrameFunction = void (*)(tmx::DetectorBank<kFrameChannels>& bank, const FramePass& pass,
                                double* samples);
 
-// Null where the build or the processor does not have the set.
+// Built only with the wide paths (TMX_WIDE_PATHS); the effect takes one only
+// where the processor runs its set (ActiveSimdPath, simd_path.h).
 FrameFunction Avx2Frame();
 FrameFunction Avx512Frame();
 

@@ -67,6 +67,35 @@ TEST(SharedControls, ValuesAreReadAsTheSlidersHoldThem) {
     EXPECT_EQ(read.ratio, 0.0);
 }
 
+// A value of `control` other than its default and inside the range of the
+// TMX-2 slider that feeds it: its far end.
+double OtherValue(SharedControl control) {
+    for (const SliderRow& row : tmx2::kSliderTable)
+        if (row.feeds == control)
+            return row.maximum != row.defaultValue ? row.maximum : row.minimum;
+    return std::nan("");
+}
+
+TEST(SharedControls, SafeControlsKeepsEachControlInRangeAndFallsBackToTheGivenDefault) {
+    // Every member, from the list the tables' check goes through: a control
+    // SafeControls leaves out would reach the core as its declared default.
+    for (const CompressorControlMember& control : kCompressorControlMembers) {
+        const double other = OtherValue(control.member);
+        CompressorControls raw;
+        raw.*control.member = other;
+        const CompressorControls safe = SafeControls(raw, CompressorControls());
+        for (const CompressorControlMember& each : kCompressorControlMembers)
+            EXPECT_EQ(safe.*each.member, raw.*each.member)
+                << "only " << control.name << " changed: SafeControls does not keep " << each.name;
+
+        raw.*control.member = std::nan("");
+        CompressorControls defaults;
+        defaults.*control.member = other;
+        EXPECT_EQ(SafeControls(raw, defaults).*control.member, other)
+            << control.name << " not finite: SafeControls does not give the default it is given";
+    }
+}
+
 // A table feeding every control once, and a control of its own.
 constexpr SliderRow kAllFed[] = {
     {1, "a", 1, 0, 100, 1, nullptr, nullptr, &CompressorControls::attackMs},
@@ -77,7 +106,7 @@ constexpr SliderRow kAllFed[] = {
     {6, "t", 0, -1, 1, 0.1, nullptr, nullptr, &CompressorControls::rmsTime},
     {7, "own", 0, -20, 20, 1},
 };
-static_assert(CoreControlsMarkedOnce(kAllFed));
+static_assert(CoreControlsMarkedOnce(kAllFed), "kAllFed feeds every member of CompressorControls");
 
 TEST(SharedControls, TheTablesCheckRefusesAControlFedByNoRowTwiceOrWithAnotherDefault) {
     struct Case {

@@ -6,6 +6,7 @@
 #include "tests/effects/chunk_checks.h"
 #include "tests/effects/handover_checks.h"
 #include "tests/effects/plugin_host.h"
+#include "tests/effects/settings_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -466,4 +467,9 @@ TEST_F(Tmx2, ParameterTextsFitTheBuffersHostsAllow) {
     EXPECT_EQ(properties.flags, kVstParameterUsesFloatStep);
     EXPECT_FLOAT_EQ(properties.stepFloat, 1.0f / 19.0f);
     EXPECT_FLOAT_EQ(properties.largeStepFloat, 10.0f / 19.0f);
+}
+
+TEST_F(Tmx2, EverySliderReachesTheSettingsAndEveryByteOfThemIsWritten) {
+    ExpectEverySliderReachesTheSettings<TSkarvelEffect>(tmx2::kSliderTable);
+    ExpectEveryByteOfTheSettingsWritten<TSkarvelEffect>(tmx2::kSliderTable);
 }

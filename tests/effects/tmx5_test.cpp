@@ -5,6 +5,7 @@
 #include "tests/effects/chunk_checks.h"
 #include "tests/effects/handover_checks.h"
 #include "tests/effects/plugin_host.h"
+#include "tests/effects/settings_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -448,4 +449,9 @@ TEST_F(Tmx5, RestoresFromThePointerItsOwnSaveHandedOut) {
     EXPECT_EQ(host.Dispatch(effSetChunk, 0, size, data), 260);
     EXPECT_EQ(host.effect->sliders[tmx5::kRatio], 20.0);
     EXPECT_EQ(host.SettingsInForce().tableKey.slope, 1.0 - 1.0 / 20.0);
+}
+
+TEST_F(Tmx5, EverySliderReachesTheSettingsAndEveryByteOfThemIsWritten) {
+    ExpectEverySliderReachesTheSettings<TSkarvelEffect>(tmx5::kSliderTable);
+    ExpectEveryByteOfTheSettingsWritten<TSkarvelEffect>(tmx5::kSliderTable);
 }

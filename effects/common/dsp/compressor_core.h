@@ -204,7 +204,7 @@ struct GainTableStorage {
 // The table the audio thread reads, each entry computed at its first read
 // after the key changed (FillGainEntries), so that a change of key costs no
 // more than clearing what was computed for the last one, and a signal that
-// reads a few hundred of 39000 entries pays for those alone.
+// reads a few hundred of its entries pays for those alone.
 //
 // Threads: the audio thread only (it is part of the state the detector owns;
 // see docs/threads.md).

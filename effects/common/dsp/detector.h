@@ -7,7 +7,7 @@
 // Layout: the state of the N channels is kept field by field (structure of
 // arrays), so that where SSE2 is available (x86-64, and 32-bit x86 built for
 // SSE2) the detector runs two, four or eight channels per instruction
-// (detector_lanes.h; detector_frame.h picks the form). The lane forms do lane
+// (detector_lanes.h; the effects' frames pick the form). The lane forms do lane
 // by lane the operations of the scalar form here, in the same order, so all
 // give the same results bit for bit (tests hold them to it); the scalar form
 // serves other targets and odd channel counts.
@@ -93,7 +93,8 @@ constexpr int PaddedLanes(int n) {
 }
 
 // One number repeated across the widest vector, so that every form loads it
-// whole, in one instruction (from one 64-byte line).
+// in one instruction from one 64-byte line (SSE2 two lanes of it, the wider
+// forms one lane, broadcast).
 struct alignas(64) Repeated {
     double lanes[8] = {};
     Repeated& operator=(double value) {
@@ -300,9 +301,10 @@ double PeakGain(DetectorBank<N>& bank, int i, double inverseThreshold,
     return peakGain;
 }
 
-// Holds and the RMS path of one frame (steps 1 and 2 of DetectSample). Until
-// the first RMS update after an open, rmsPart is rmsWeight * sqrt|meanSquare|
-// (what an RMS update gives on silence), so the divisor is about 1 at once.
+// Holds and the RMS path of one frame (steps 1 and 2 of DetectSampleScalar).
+// Until the first RMS update after an open, rmsPart is
+// rmsWeight * sqrt|meanSquare| (what an RMS update gives on silence), so the
+// divisor is about 1 at once.
 template <int N>
 TMX_FRAME_INLINE void RmsStep(DetectorBank<N>& bank, const DetectorSettings<N>& settings,
                               const GainTableView& table) {

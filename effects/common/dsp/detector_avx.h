@@ -1,6 +1,7 @@
 // Vectors of four channels (AVX2) and of eight (AVX-512F/DQ/VL), for the
 // translation units built for those sets (detector_lanes.h; the SSE2 form is
-// in detector_sse2.h). Gathers read the table entries.
+// in detector_sse2.h). AVX2 reads each lane's two table entries with one load
+// and transposes them, as SSE2 does; AVX-512 gathers them.
 #pragma once
 
 #include "effects/common/dsp/detector_sse2.h"

@@ -1,6 +1,8 @@
-// One frame of a DetectorBank as the effects run it: the SSE2 lane form where
-// it is available and the channel count is even, the scalar form otherwise,
-// and what the frames of one block share.
+// One frame of a DetectorBank in one call, as the scalar frames and the tests
+// run it: the SSE2 lane form where it is available and the channel count is
+// even, the scalar form otherwise; and what the frames of one block share.
+// The effects' lane frames (tmx5_frame_body.h, tmx2_frame_body.h) call
+// DetectLanes themselves, for their own instruction set.
 #pragma once
 
 #include "effects/common/dsp/detector.h"

@@ -1,7 +1,8 @@
-// Which instruction set the detectors run on, chosen at run time: the widest
+// Which instruction set TMX-5's frames run on, chosen at run time: the widest
 // that both the processor and the operating system support, unless a test or
 // benchmark forces a narrower one. Every path gives the same output bit for
-// bit; they differ only in speed.
+// bit; they differ only in speed. (TMX-2's two channels fill one SSE2 vector:
+// it runs SSE2 on every path.)
 #pragma once
 
 namespace tmx {
@@ -10,9 +11,9 @@ enum class SimdPath { kSse2, kAvx2, kAvx512 };
 
 // What this processor can run (kSse2 on targets built without the wide paths).
 SimdPath SupportedSimdPath();
-// The path the effects take at their next block boundary.
+// The path TMX-5 takes at its next block boundary.
 SimdPath ActiveSimdPath();
-// Makes the effects take `path` from their next block boundary on; answers
+// Makes TMX-5 take `path` from its next block boundary on; answers
 // false, and changes nothing, when the processor cannot run it.
 bool ForceSimdPath(SimdPath path);
 // Back to SupportedSimdPath().

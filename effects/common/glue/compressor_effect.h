@@ -13,8 +13,9 @@
 //                                          (a CompressorSettings), the
 //                                          effect's own block state
 //   BuildOwnSettings(SliderReader, const CompressorValues&, Settings&)
-//                                          thresholds, gains, routing and the
-//                                          table key; after the shared part
+//                                          after the shared part, every
+//                                          member it leaves: thresholds,
+//                                          gains, routing and the table key
 //   BeginBlock(BlockState&, const Settings&, uint32_t requestsTaken)
 //                                          OnBlock, after the pick-up
 //   Frame(DetectorBank&, const BlockState&, double* samples)
@@ -126,7 +127,8 @@ template <class Policy> constexpr bool CheckPolicy() {
                   "one meter column per channel");
     static_assert(Policy::kSliderSlots == SliderSlots(Policy::kSliders),
                   "a sliderCopy slot for every slider number");
-    static_assert(CoreControlsMarkedOnce(Policy::kSliders));
+    static_assert(CheckCoreControlRows<Policy::kSliders>(),
+                  "every member of CompressorControls fed by one slider row, with its default");
     static_assert(std::size(Policy::kImageNames) == 4,
                   "the background, the knob and the mode label of either mode");
     return true;
@@ -152,13 +154,6 @@ class CompressorEffect : public TSkarvel,
   public:
     static constexpr int Channels = Policy::kChannels;
     using Settings = typename Policy::Settings;
-    // The gain table's constants under the names the effect variables give
-    // them: the script-memory cell entry 0 would take (the table is held by
-    // gainTable, not in script memory), entries per unit of linear level,
-    // entries.
-    static constexpr int32_t tableBase = 1000;
-    static constexpr double tableScale = kTableScale;
-    static constexpr int32_t tableSize = Policy::kTableSize;
 
     CompressorEffect()
         : chunkBounds(MakeChunkBounds(tables.sliders, tables.sliderCount, Policy::kLayout.faders,
@@ -249,6 +244,18 @@ class CompressorEffect : public TSkarvel,
         handOver.TryPublish([this](Settings& set) { BuildSettings(set); });
     }
 
+    // A settings set from the sliders, the sample rate and rmsDecimation: the
+    // same whoever makes it (a writer, or the audio thread; see
+    // compressor_handover.h). It writes every member of `next`, which holds
+    // an older set.
+    void BuildSettings(Settings& next) const {
+        CompressorValues shared;
+        shared.controls = SafeControls(SharedControls(), CompressorControls());
+        shared.shape = DeriveCompressor(shared.controls, env.sampleRate, rmsDecimation);
+        BuildSharedSettings(shared, next.detector);
+        Policy::BuildOwnSettings(Sliders(), shared, next);
+    }
+
     // ---- variables (all 0 after OnOpen)
     EnvironmentVariables env;
     // Set by OnInit for UpdateParameters (the detector gets them as requests).
@@ -298,17 +305,6 @@ class CompressorEffect : public TSkarvel,
             const double now = sliders[number];
             if (now == value || (now != now && value != value)) return;
         }
-    }
-
-    // A settings set from the sliders, the sample rate and rmsDecimation: the
-    // same whoever makes it (a writer, or the audio thread; see
-    // compressor_handover.h).
-    void BuildSettings(Settings& next) const {
-        CompressorValues shared;
-        shared.controls = SafeControls(SharedControls(), CompressorControls());
-        shared.shape = DeriveCompressor(shared.controls, env.sampleRate, rmsDecimation);
-        BuildSharedSettings(shared, next.detector);
-        Policy::BuildOwnSettings(Sliders(), shared, next);
     }
 
     // The controls both compressors have, as their sliders hold them.

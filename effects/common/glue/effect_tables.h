@@ -10,24 +10,59 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 
 namespace tmx {
 
+// How many rows of `rows` feed `control`.
+template <size_t Count>
+constexpr int RowsFeeding(const SliderRow (&rows)[Count], SharedControl control) {
+    int feeding = 0;
+    for (const SliderRow& row : rows)
+        if (row.feeds == control) ++feeding;
+    return feeding;
+}
+
+// Whether every row of `rows` that feeds `control` has the member's own
+// default (the value SafeControls puts in place of one that is not finite).
+template <size_t Count>
+constexpr bool FedWithItsDefault(const SliderRow (&rows)[Count], SharedControl control) {
+    for (const SliderRow& row : rows)
+        if (row.feeds == control && row.defaultValue != CompressorControls{}.*control) return false;
+    return true;
+}
+
 // Every member of CompressorControls is fed by exactly one row of `rows`, and
-// that row's default is the member's own (the value SafeControls puts in place
-// of one that is not finite). The members are counted by size: all are doubles.
+// that row's default is the member's own.
 template <size_t Count> constexpr bool CoreControlsMarkedOnce(const SliderRow (&rows)[Count]) {
-    static_assert(sizeof(CompressorControls) % sizeof(double) == 0);
-    size_t fed = 0;
-    for (size_t i = 0; i < Count; ++i) {
-        const SharedControl feeds = rows[i].feeds;
-        if (feeds == kNotShared) continue;
-        if (rows[i].defaultValue != CompressorControls{}.*feeds) return false;
-        for (size_t j = 0; j < i; ++j)
-            if (rows[j].feeds == feeds) return false;
-        ++fed;
-    }
-    return fed == sizeof(CompressorControls) / sizeof(double);
+    for (const CompressorControlMember& control : kCompressorControlMembers)
+        if (RowsFeeding(rows, control.member) != 1 || !FedWithItsDefault(rows, control.member))
+            return false;
+    return true;
+}
+
+// The same check as the compiler's answer for an effect's table (rows, a
+// constant array): one static_assert per fault and member, so that a failure
+// says what is wrong and names the member (the template argument `control` in
+// the compiler's note, e.g. &tmx::CompressorControls::knee). Instantiating
+// CheckCoreControlRows<rows>() is the check; it answers true.
+template <const auto& rows, SharedControl control> constexpr bool CheckControlRows() {
+    static_assert(RowsFeeding(rows, control) != 0,
+                  "no slider row feeds this member of CompressorControls (`control`)");
+    static_assert(RowsFeeding(rows, control) < 2,
+                  "two slider rows feed this member of CompressorControls (`control`)");
+    static_assert(FedWithItsDefault(rows, control),
+                  "the slider row feeding this member of CompressorControls (`control`) has a "
+                  "default other than the member's");
+    return true;
+}
+template <const auto& rows, size_t... I>
+constexpr bool CheckEachControlRows(std::index_sequence<I...>) {
+    return (CheckControlRows<rows, kCompressorControlMembers[I].member>() && ...);
+}
+template <const auto& rows> constexpr bool CheckCoreControlRows() {
+    return CheckEachControlRows<rows>(
+        std::make_index_sequence<std::size(kCompressorControlMembers)>());
 }
 
 // The controls both compressors have as `sliders` (indexed by slider number)
