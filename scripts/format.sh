@@ -24,7 +24,11 @@ if [ "$check" -eq 0 ]; then
     clang-format -i --style=file "${files[@]}"
     exit 0
 fi
-# One clang-format per file, as many at a time as there are processors.
+# One clang-format per file, as many at a time as there are processors. The
+# check prints nothing more until it ends, so it says first what it does.
+files_word=files
+[ "${#files[@]}" -eq 1 ] && files_word=file
+echo "checking ${#files[@]} $files_word against .clang-format on $(nproc) processors"
 mapfile -t differing < <(printf '%s\0' "${files[@]}" |
     xargs -0 -n 4 -P "$(nproc)" sh -c '
         for file; do
@@ -32,7 +36,9 @@ mapfile -t differing < <(printf '%s\0' "${files[@]}" |
         done' sh | LC_ALL=C sort)
 if [ "${#differing[@]}" -gt 0 ]; then
     printf 'not formatted: %s\n' "${differing[@]}"
-    echo "${#differing[@]} file(s) differ from .clang-format; scripts/format.sh formats them" >&2
+    count="${#differing[@]} files differ"
+    [ "${#differing[@]}" -eq 1 ] && count="1 file differs"
+    echo "$count from .clang-format; scripts/format.sh formats them" >&2
     exit 1
 fi
 echo "every file is formatted"

@@ -54,7 +54,9 @@ run_stage() {
     if ((SECONDS >= next)) && kill -0 "$pid" 2>/dev/null; then
       local last
       last="$(grep -v '^[[:space:]]*$' "$log" | tail -n 1 | cut -c1-90)"
-      echo "     $name: $(stage_duration $((SECONDS - start))) ... ${last}"
+      # A stage that prints only when it ends (the format check) has no
+      # line to show yet.
+      echo "     $name: $(stage_duration $((SECONDS - start))) ... ${last:-(no output yet)}"
       next=$((SECONDS + 30))
     fi
   done

@@ -176,13 +176,34 @@ wine=(/usr/lib/wine/wine64)
 saved_display="${DISPLAY-}"
 unset DISPLAY
 mkdir -p "$WINEPREFIX"
-"$WINESERVER" -p
+# Wine keeps its server's socket and lock in a folder of their own, which
+# outlives the server: Debian's Wine makes it with mkdtemp in $TMPDIR (or /tmp)
+# and writes its name into the prefix (the file "wineserver"); upstream Wine
+# uses /tmp/.wine-UID/server-DEV-INODE, the device and inode of the prefix.
+# Either names this stage's folder alone, so another Wine session's stays.
+remove_wine_server_folder() {
+  local named="$WINEPREFIX/wineserver" name
+  if [ -f "$named" ]; then
+    name="$(cat "$named")"
+    # Only a name of mkdtemp's pattern: never a path that reaches elsewhere.
+    [[ "$name" =~ ^wine-[A-Za-z0-9]{6}$ ]] && rm -rf -- "${TMPDIR:-/tmp}/$name"
+    rm -f -- "$named"
+  fi
+  local upstream
+  upstream="/tmp/.wine-$(id -u)"
+  rm -rf -- "$upstream/server-$(stat -c '%d %i' "$WINEPREFIX" | awk '{ printf "%x-%x", $1, $2 }')"
+  rmdir -- "$upstream" 2>/dev/null || true
+}
 xvfb_pid=""
+# The stage's wineserver stopped and its folder removed however the stage ends.
 cleanup() {
   "$WINESERVER" -k 2>/dev/null || true
+  "$WINESERVER" -w 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  remove_wine_server_folder
 }
 trap cleanup EXIT
+"$WINESERVER" -p
 # Started once here, so that no Wine service holds on to a pipe of ours later.
 "${wine[@]}" wineboot </dev/null >/dev/null 2>&1
 # The editors' faces, which Wine finds only by their fontconfig names.

@@ -11,6 +11,13 @@ constexpr int kChannels = 6;
 
 enum Channel { kL, kR, kC, kLFE, kLs, kRs };
 
+// A row's place in kSliderTable is the host's parameter number, and its slider
+// number is its slot in the saved chunk (the value after the marker at that
+// position). Host automation and saved sessions address the controls by these
+// numbers, so a new control is appended: a row at the end with a slider
+// number never used before. No row is inserted, reordered or renumbered, or
+// every saved session and automation lane would land on the wrong control
+// (tests/effects/saved_chunks/ holds sessions that must keep loading).
 // clang-format off
 enum Slider {
     kThresholdLR = 1, kThresholdC = 2, kThresholdLFE = 3, kThresholdLsRs = 4,

@@ -124,8 +124,8 @@ TEST_F(VsthostTool, RefusesAChannelCountThatDiffersFromTheInputs) {
         const RunResult run =
             RunVsthost({TMX_PLUGIN_PATH, "render", File("in.wav"), File("out.wav")});
         EXPECT_EQ(run.exitCode, 1) << run.output;
-        EXPECT_NE(run.output.find(std::string(" has ") + channels +
-                                  " channel(s) but the plug-in takes 2; give --remix"),
+        const std::string has = std::string(channels) == "1" ? "1 channel" : "3 channels";
+        EXPECT_NE(run.output.find(" has " + has + " but the plug-in takes 2; give --remix"),
                   std::string::npos)
             << run.output;
         EXPECT_FALSE(std::filesystem::exists(File("out.wav")));
@@ -352,6 +352,40 @@ TEST_F(VsthostTool, ChunkSaveThenLoad) {
     EXPECT_EQ(refused.exitCode, 1) << refused.output;
     EXPECT_EQ(refused.output, "vsthost: error: the plug-in refused the chunk in " +
                                   File("wrong.chunk") + " (19 bytes; it answered 0)\n");
+}
+
+// A count of one names one thing: a file of one channel and one frame made,
+// refused for its channel count and rendered, one frame promised by a file
+// that holds none, a chunk of one byte refused, a bench of one run.
+TEST_F(VsthostTool, CountsOneInTheSingular) {
+    const std::string one = File("one.wav"), cut = File("cut.wav"), out = File("out.wav");
+    ASSERT_EQ(RunVsthost({"gen-signal", cut, "--seconds", "0.001", "--rate", "1000"}).exitCode, 0);
+    std::filesystem::resize_file(cut, std::filesystem::file_size(cut) - 8); // its frame
+    std::ofstream(File("byte.chunk"), std::ios::binary) << "x";
+
+    const struct {
+        std::vector<std::string> words;
+        int exitCode;
+        std::string said;
+    } cases[] = {
+        {{"gen-signal", one, "--channels", "1", "--seconds", "0.001", "--rate", "1000"},
+         0,
+         "wrote " + one + ": 1 channel, 1 frame at 1000 Hz\n"},
+        {{TMX_PLUGIN_PATH, "render", one, out}, 1, " has 1 channel but the plug-in takes 2;"},
+        {{TMX_PLUGIN_PATH, "render", one, out, "--remix"},
+         0,
+         "rendered 1 frame at 1000 Hz, block 512, float, 1 in -> 2 out\n"},
+        {{TMX_PLUGIN_PATH, "render", cut, out},
+         0,
+         "its header promises 1 frame, the file holds 0; rendering those\n"},
+        {{TMX_PLUGIN_PATH, "chunk", "load", File("byte.chunk")}, 1, "(1 byte; it answered 0)\n"},
+        {{TMX_PLUGIN_PATH, "bench", "--seconds", "0.01", "--runs", "1"}, 0, ", float, 1 run\n"},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = RunVsthost(c.words);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.said << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.said), std::string::npos) << c.said << "\n" << run.output;
+    }
 }
 
 TEST_F(VsthostTool, BenchPrintsMedian) {

@@ -3,8 +3,8 @@
 # with a debug link), their image folders and their debug files land in
 # <prefix>/lib/vst, an installed plug-in renders the same samples as the
 # one in the build folder, and scripts/uninstall.sh takes every install of the
-# build away again, whatever its prefix, while leaving a file of the user's in
-# a plug-in folder alone.
+# build away again, whatever its prefix, with the folders it made up to the
+# prefix, while leaving the user's files and folders alone.
 set -euo pipefail
 build="$1" host="$2"
 prefix="$(mktemp -d)"
@@ -62,19 +62,26 @@ done
 rm -r "$work"
 
 # Uninstall undoes every install made from the build, whatever its prefix:
-# the one above (made twice) and one each into a second and a third prefix.
-# Every installed file and the folders made for them go; a plug-in folder
-# still holding something of the user's (the second) stays.
+# the one above (made twice) and one each into four more prefixes. Every
+# installed file goes, and every folder the installs made up to the prefix
+# (the `lib` of the first, made by its first install, and of the third, a
+# prefix the install made and which stays). A folder still holding something
+# of the user's stays: the second's plug-in folder, the fourth's `lib`; so
+# does a `lib` the install found (the fifth's, empty).
 scripts="$(cd "$(dirname "$0")/../../scripts" && pwd)"
+mkdir -p "$prefix/fourth/lib" "$prefix/fifth/lib"
+touch "$prefix/fourth/lib/libother.so"
 cmake --install "$build" --prefix "$prefix" >/dev/null
-cmake --install "$build" --prefix "$prefix/second" >/dev/null
-cmake --install "$build" --prefix "$prefix/third" >/dev/null
+for other in second third fourth fifth; do
+  cmake --install "$build" --prefix "$prefix/$other" >/dev/null
+done
 touch "$prefix/second/lib/vst/other.so"
 out="$("$scripts/uninstall.sh" "$build")"
-[ "$(grep -c '^uninstall: removed 12 files from ' <<<"$out")" = 3 ] || fail "uninstall said: $out"
+[ "$(grep -c '^uninstall: removed 12 files from ' <<<"$out")" = 5 ] || fail "uninstall said: $out"
 left="$(cd "$prefix" && find . | LC_ALL=C sort | tr '\n' ' ')"
-[ "$left" = ". ./lib ./second ./second/lib ./second/lib/vst ./second/lib/vst/other.so ./third ./third/lib " ] ||
+[ "$left" = ". ./fifth ./fifth/lib ./fourth ./fourth/lib ./fourth/lib/libother.so ./second ./second/lib ./second/lib/vst ./second/lib/vst/other.so ./third " ] ||
   fail "uninstall left: $left"
+[ -z "$(ls -A "$build/install-manifests")" ] || fail "lists left: $(ls "$build/install-manifests")"
 # Nothing is left to undo; a second run says so.
 out="$("$scripts/uninstall.sh" "$build")" || fail "a second uninstall failed: $out"
 [ "$out" = "uninstall: nothing installed from $build is left to remove" ] ||

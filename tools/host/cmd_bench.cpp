@@ -98,9 +98,9 @@ int RunBench(const std::string& pluginPath, const std::vector<std::string>& args
     if (!ok) return Fail("process call refused");
 
     const int channels = std::max({plugin->NumInputs(), plugin->NumOutputs(), 1});
-    std::printf("bench: %d in, %d out, %ld Hz, block %ld, %.2f s, %s, %ld runs\n",
-                plugin->NumInputs(), plugin->NumOutputs(), rate, block, seconds,
-                useDouble ? "double" : "float", runs);
+    std::printf("bench: %d in, %d out, %ld Hz, block %ld, %.2f s, %s, %s\n", plugin->NumInputs(),
+                plugin->NumOutputs(), rate, block, seconds, useDouble ? "double" : "float",
+                Counted(runs, "run").c_str());
     for (size_t run = 0; run < nsPerRun.size(); ++run)
         std::printf("run %zu: %.3f ns/frame\n", run + 1, nsPerRun[run] / frames);
     std::vector<double> sorted(nsPerRun);

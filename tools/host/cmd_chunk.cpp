@@ -70,7 +70,8 @@ int RunChunk(const std::string& pluginPath, const std::vector<std::string>& args
         if (chunk.answer <= 0 || !chunk.pointerSet)
             return Fail("plug-in gave no chunk (answer " + std::to_string(chunk.answer) + ")");
         if (!WriteBytes(file, chunk.bytes, &error)) return Fail(error);
-        std::printf("saved %zu bytes (%s chunk) to %s\n", chunk.bytes.size(),
+        std::printf("saved %s (%s chunk) to %s\n",
+                    Counted(static_cast<long long>(chunk.bytes.size()), "byte").c_str(),
                     program ? "program" : "bank", file.c_str());
         return 0;
     }
@@ -79,8 +80,9 @@ int RunChunk(const std::string& pluginPath, const std::vector<std::string>& args
     const vst2::intptr answer = plugin->SetChunk(bytes, program);
     if (answer == 0)
         return Fail("the plug-in refused the chunk in " + file + " (" +
-                    std::to_string(bytes.size()) + " bytes; it answered 0)");
-    std::printf("loaded %zu bytes (%s chunk) from %s, plug-in answered %ld\n", bytes.size(),
+                    Counted(static_cast<long long>(bytes.size()), "byte") + "; it answered 0)");
+    std::printf("loaded %s (%s chunk) from %s, plug-in answered %ld\n",
+                Counted(static_cast<long long>(bytes.size()), "byte").c_str(),
                 program ? "program" : "bank", file.c_str(), static_cast<long>(answer));
     PrintParameters(*plugin);
     return 0;

@@ -25,8 +25,8 @@ int RunGenSignal(const std::vector<std::string>& args) {
         MakeTestSignal(static_cast<int>(channels), frames, static_cast<double>(rate));
     if (!WriteFloatWav(line.positional[0], signal, static_cast<int>(rate), &error))
         return Fail(error);
-    std::printf("wrote %s: %ld channels, %d frames at %ld Hz\n", line.positional[0].c_str(),
-                channels, frames, rate);
+    std::printf("wrote %s: %s, %s at %ld Hz\n", line.positional[0].c_str(),
+                Counted(channels, "channel").c_str(), Counted(frames, "frame").c_str(), rate);
     return 0;
 }
 

@@ -92,17 +92,16 @@ int RunRender(const std::string& pluginPath, const std::vector<std::string>& arg
     AudioFile input;
     if (!ReadAudioFile(inPath, &input, &error)) return Fail(error);
     if (input.declaredFrames > input.audio.Frames())
-        Warn(inPath + " ends early: its header promises " + std::to_string(input.declaredFrames) +
-             " frames, the file holds " + std::to_string(input.audio.Frames()) +
-             "; rendering those");
+        Warn(inPath + " ends early: its header promises " + Counted(input.declaredFrames, "frame") +
+             ", the file holds " + std::to_string(input.audio.Frames()) + "; rendering those");
     auto plugin = OpenForTool(pluginPath, input.sampleRate, static_cast<int>(block));
     if (!plugin) return 1;
     ReportSimdPathCap();
     if (!ApplyParams(*plugin, line.params, &error)) return Fail(error);
     if (plugin->NumOutputs() <= 0) return Fail("plug-in has no outputs");
     if (input.audio.Channels() != plugin->NumInputs() && !line.Has("remix"))
-        return Fail(inPath + " has " + std::to_string(input.audio.Channels()) +
-                    " channel(s) but the plug-in takes " + std::to_string(plugin->NumInputs()) +
+        return Fail(inPath + " has " + Counted(input.audio.Channels(), "channel") +
+                    " but the plug-in takes " + std::to_string(plugin->NumInputs()) +
                     "; give --remix to pad with silence or drop the extra channels");
     if (useDouble ? !plugin->CanDoubleReplacing() : !plugin->CanReplacing())
         return Fail(useDouble ? "plug-in has no processDoubleReplacing"
@@ -116,9 +115,9 @@ int RunRender(const std::string& pluginPath, const std::vector<std::string>& arg
     plugin->Shutdown();
     if (!WriteFloatWav(outPath, output, input.sampleRate, &error)) return Fail(error);
 
-    std::printf("rendered %d frames at %d Hz, block %ld, %s, %d in -> %d out\n",
-                input.audio.Frames(), input.sampleRate, block, useDouble ? "double" : "float",
-                input.audio.Channels(), output.Channels());
+    std::printf("rendered %s at %d Hz, block %ld, %s, %d in -> %d out\n",
+                Counted(input.audio.Frames(), "frame").c_str(), input.sampleRate, block,
+                useDouble ? "double" : "float", input.audio.Channels(), output.Channels());
     PrintLevels("in", input.audio);
     PrintLevels("out", output);
     return 0;

@@ -118,7 +118,8 @@ int RunWindow(const std::string& pluginPath, const std::vector<std::string>& arg
     std::signal(SIGTERM, previousTerm);
     plugin->EditorClose();
     window.reset();
-    std::printf("window: %s after %ld idle calls; editor closed\n", reason, idles);
+    std::printf("window: %s after %s; editor closed\n", reason,
+                Counted(idles, "idle call").c_str());
     return failed ? 1 : 0;
 }
 

@@ -13,6 +13,10 @@ void Warn(const std::string& message) {
     std::fprintf(stderr, "vsthost: warning: %s\n", message.c_str());
 }
 
+std::string Counted(long long count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 std::unique_ptr<LoadedPlugin> OpenForTool(const std::string& path, double sampleRate,
                                           int blockSize) {
     LoadOptions options;

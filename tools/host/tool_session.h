@@ -16,6 +16,8 @@ namespace tmx::host {
 int Fail(const std::string& message);
 // Prints "vsthost: warning: message" to stderr.
 void Warn(const std::string& message);
+// "1 frame", "0 frames", "2 frames": a count and its noun, plural unless one.
+std::string Counted(long long count, const std::string& noun);
 
 // Loads and starts the plug-in; null (after printing why) on failure.
 std::unique_ptr<LoadedPlugin> OpenForTool(const std::string& path, double sampleRate,
