@@ -65,7 +65,9 @@ template <int N> void TestFrame(int frame, uint32_t& state, double* samples) {
 
 // Runs `kFrames` frames of the test signal through the scalar and the SSE2
 // frame, each with a detector of its own, and compares the samples and the
-// detector state after every frame.
+// detector state after every frame. The SSE2 frame is always inlined, so it
+// comes wrapped in a lambda that calls it directly: it cannot be called
+// through a pointer.
 template <int N, class Pass, class Scalar, class Simd>
 void ExpectSameFrames(DetectorRig<N>& scalarRig, DetectorRig<N>& simdRig, const Pass& pass,
                       Scalar scalarFrame, Simd simdFrame) {
@@ -109,7 +111,10 @@ TEST(ScalarFrame, Tmx5IsTheSse2FrameBitForBit) {
             pass.outputGain[c] = gains[c];
         pass.film = film;
         pass.scaledTiny = SubnormalsAsIeee();
-        ExpectSameFrames<N>(scalarRig, simdRig, pass, tmx5::ScalarFrame, tmx5::Frame<Sse2Isa>);
+        ExpectSameFrames<N>(scalarRig, simdRig, pass, tmx5::ScalarFrame,
+                            [](auto& bank, const auto& p, double* samples) {
+                                tmx5::Frame<Sse2Isa>(bank, p, samples);
+                            });
     }
 }
 
@@ -133,7 +138,10 @@ TEST(ScalarFrame, Tmx2IsTheSse2FrameBitForBit) {
         pass.linked = tmx2::Links(c.link);
         pass.midSide = c.midSide;
         pass.scaledTiny = SubnormalsAsIeee();
-        ExpectSameFrames<N>(scalarRig, simdRig, pass, tmx2::ScalarFrame, tmx2::Frame<Sse2Isa>);
+        ExpectSameFrames<N>(scalarRig, simdRig, pass, tmx2::ScalarFrame,
+                            [](auto& bank, const auto& p, double* samples) {
+                                tmx2::Frame<Sse2Isa>(bank, p, samples);
+                            });
     }
 }
 
