@@ -203,6 +203,8 @@ cleanup() {
   remove_wine_server_folder
 }
 trap cleanup EXIT
+# A command that stops the stage under `set -e` says which it was.
+trap 'echo "test-windows: FAILED: line $LINENO: $BASH_COMMAND (exit code $?)" >&2' ERR
 "$WINESERVER" -p
 # Started once here, so that no Wine service holds on to a pipe of ours later.
 "${wine[@]}" wineboot </dev/null >/dev/null 2>&1
