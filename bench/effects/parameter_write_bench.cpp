@@ -17,9 +17,9 @@
 // loading a session keeps them. Figures only, nothing is gated.
 #include "binding/entry_point.h"
 #include "tests/support/quiet_host.h"
+#include "tests/support/resident_bytes.h"
 
 #include <malloc.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -169,16 +169,6 @@ size_t AllocatedBytes() {
     return info.uordblks + info.hblkhd;
 }
 
-// Resident memory of the process in bytes (0 where it cannot be read).
-long ResidentBytes() {
-    long pages = 0, resident = 0;
-    FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (!statm) return 0;
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(statm);
-    return resident * sysconf(_SC_PAGESIZE);
-}
-
 // Instances made one after another and all kept open, as a host loading a
 // session makes them, so that none is made in the memory another gave back.
 // One is made first and not counted: the code's first use is not an
@@ -190,14 +180,14 @@ void MeasureCreation() {
     records.push_back(MakeReady(fixture::QuietHost));
     std::vector<double> micros;
     const size_t allocatedBefore = AllocatedBytes();
-    const long residentBefore = ResidentBytes();
+    const long residentBefore = tmxtest::ResidentBytes();
     for (int n = 0; n < kInstances; ++n) {
         const auto start = Clock::now();
         records.push_back(MakeReady(fixture::QuietHost));
         micros.push_back(Micros(start, Clock::now()));
     }
     const double allocated = static_cast<double>(AllocatedBytes() - allocatedBefore);
-    const double resident = static_cast<double>(ResidentBytes() - residentBefore);
+    const double resident = static_cast<double>(tmxtest::ResidentBytes() - residentBefore);
     for (vst2::AEffect* record : records)
         if (record) Dispatch(record, vst2::effClose);
     const Figures f = Summarise(micros);

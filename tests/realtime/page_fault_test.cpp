@@ -11,6 +11,7 @@
 #include "tests/realtime/audio_counters.h"
 #include "tests/support/plugin_instance.h"
 #include "tests/support/quiet_host.h"
+#include "tests/support/resident_bytes.h"
 
 #if TMX_REALTIME_SURROUND
 #include "effects/surround/tmx5_effect.h"
@@ -30,7 +31,6 @@ constexpr int kRatioParameter = 3, kKneeParameter = 4;
 
 #if defined(__linux__)
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -46,16 +46,6 @@ long MinorFaultsOfThisThread() {
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
     return usage.ru_minflt;
-}
-
-// Resident memory of the process in bytes.
-long ResidentBytes() {
-    long pages = 0, resident = 0;
-    FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (!statm) return 0;
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(statm);
-    return resident * sysconf(_SC_PAGESIZE);
 }
 
 // Blocks of a square wave whose level rises through every table entry and
@@ -129,15 +119,15 @@ TEST(PageFaults, NoneOnTheProcessingThreadFromTheFirstBlockOn) {
 // memory, averaged over several.
 TEST(PageFaults, ResidentMemoryPerInstance) {
     constexpr int kInstances = 16;
-    const long base = ResidentBytes();
+    const long base = tmxtest::ResidentBytes();
     std::vector<std::unique_ptr<Instance>> instances;
     for (int i = 0; i < kInstances; ++i)
         instances.push_back(
             std::make_unique<Instance>(fixture::QuietHost, static_cast<float>(kRate), kBlock));
-    const long made = ResidentBytes();
+    const long made = tmxtest::ResidentBytes();
     for (auto& instance : instances)
         SweepTable<double>(*instance);
-    const long swept = ResidentBytes();
+    const long swept = tmxtest::ResidentBytes();
     std::printf("resident memory per instance: %.0f KiB made and resumed, %.0f KiB after a "
                 "sweep of its table\n",
                 (made - base) / 1024.0 / kInstances, (swept - base) / 1024.0 / kInstances);
