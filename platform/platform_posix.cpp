@@ -51,15 +51,6 @@ __attribute__((constructor)) void RecordModuleAtLoad() {
     record.loadMs = MonotonicMs();
 }
 
-// One store per 4 KiB (no page is smaller) and one at the last byte, through
-// a volatile pointer, so that stores of the zeros already there are kept.
-void WriteEveryPage(void* block, std::size_t bytes) {
-    volatile unsigned char* cells = static_cast<unsigned char*>(block);
-    for (std::size_t i = 0; i < bytes; i += 4096)
-        cells[i] = 0;
-    cells[bytes - 1] = 0;
-}
-
 } // namespace
 
 void* ModuleHandle() {
